@@ -1,0 +1,127 @@
+// Files per second of the file engine over a synthetic tree, against the floor of a
+// bare find-file walk of the same tree: a ScanPath scan (one write probe per file),
+// and a one-click scan that deletes every entry as it is reported.
+// Natively it runs on the in-memory platform, under Wine on the real file system.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/clean_log.h"
+#include "engine/cleaner_base.h"
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <filesystem>
+
+#include "platform/win32/win32_platform.h"
+#else
+#include "platform/memory/memory_platform.h"
+#endif
+
+namespace {
+
+constexpr int kTopFolders = 20, kSubFolders = 10;
+
+struct BenchCleaner : ICleanerBase {
+  void Scan() override {}
+};
+
+BenchCleaner* g_cleaner = nullptr;
+size_t g_found = 0;
+
+void CountFound(const std::wstring&, uint32_t code, TreeItem) {
+  if (code == NotifyEntryFound) ++g_found;
+}
+
+void DeleteFound(const std::wstring& text, uint32_t code, TreeItem) {
+  if (code == NotifyEntryFound && g_cleaner->DeleteEntry(text)) ++g_found;
+}
+
+size_t BareWalk(const std::wstring& pattern) {
+  size_t count = 0;
+  auto find = platform::Files().FindFirst(pattern);
+  if (!find) return 0;
+  do {
+    const platform::FindEntry& e = find->Entry();
+    if (e.isDots) continue;
+    ++count;
+    if (e.isFolder) count += BareWalk(e.fullPath + L"\\*.*");
+  } while (find->Next());
+  return count;
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int perFolder = std::max(1, files / (kTopFolders * kSubFolders));
+  const int total = perFolder * kTopFolders * kSubFolders;
+
+#ifdef _WIN32
+  platform::win32::Win32Platform system;
+  const std::wstring root = platform::System().TempPath() + L"quib-bench";
+  auto makeTree = [&] {
+    for (int t = 0; t < kTopFolders; ++t)
+      for (int s = 0; s < kSubFolders; ++s) {
+        const std::filesystem::path folder =
+            std::filesystem::path(root) / (L"top" + std::to_wstring(t)) / (L"sub" + std::to_wstring(s));
+        std::filesystem::create_directories(folder);
+        for (int f = 0; f < perFolder; ++f) std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
+      }
+  };
+  const char* where = "Win32 file system";
+#else
+  platform::memory::MemoryPlatform system;
+  const std::wstring root = L"C:\\Users\\user\\AppData\\Local\\Temp\\quib-bench";
+  auto makeTree = [&] {
+    for (int t = 0; t < kTopFolders; ++t)
+      for (int s = 0; s < kSubFolders; ++s) {
+        const std::wstring folder = root + L"\\top" + std::to_wstring(t) + L"\\sub" + std::to_wstring(s);
+        for (int f = 0; f < perFolder; ++f) system.files.AddFile(folder + L"\\junk" + std::to_wstring(f) + L".tmp", 10);
+      }
+  };
+  const char* where = "in-memory platform";
+#endif
+
+  BenchCleaner cleaner;
+  cleaner.title = L"用户临时文件";
+  g_cleaner = &cleaner;
+  const std::wstring pattern = root + L"\\*.*";
+  makeTree();
+  CleanLog = platform::Files().OpenForAppend(root + L"-log");
+
+  size_t walked = 0;
+  const double walkSeconds = Seconds([&] { walked = BareWalk(pattern); });
+  cleaner.resultCallback = CountFound;
+  g_found = 0;
+  const double scanSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
+  const size_t scanned = g_found;
+  cleaner.resultCallback = DeleteFound;
+  g_found = 0;
+  const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
+  const size_t deleted = g_found;
+  CleanLog.reset();
+
+  const double walkRate = total / walkSeconds, scanRate = total / scanSeconds, deleteRate = total / deleteSeconds;
+  std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total, kTopFolders * (kSubFolders + 1));
+  std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
+  std::printf("  ScanPath scan       %10.0f files/s  (%zu entries listed)  scan/floor   %.2f\n", scanRate, scanned,
+              scanSeconds / walkSeconds);
+  std::printf("  one-click delete    %10.0f files/s  (%zu entries deleted) delete/floor %.2f\n", deleteRate, deleted,
+              deleteSeconds / walkSeconds);
+  const size_t expected = size_t(total) + kTopFolders * (kSubFolders + 1);
+  if (scanned != expected || deleted != expected) {
+    std::printf("unexpected counts: %zu entries expected\n", expected);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "app/clean_log.h"
+
+#include "platform/text.h"
+
+std::unique_ptr<platform::IAppendFile> CleanLog;
+
+namespace {
+
+// The longest prefix of the text whose ANSI form, with the text's own closing line
+// break, fits in a log line. Cutting the wide text (not the bytes) keeps double-byte
+// characters whole.
+std::string FitLogLine(std::wstring_view text) {
+  platform::ISystem& system = platform::System();
+  std::string_view ending;
+  if (text.size() >= 2 && text.substr(text.size() - 2) == L"\r\n") {
+    ending = "\r\n";
+    text.remove_suffix(2);
+  }
+  size_t low = 0, high = text.size();
+  while (low < high) {
+    const size_t middle = (low + high + 1) / 2;
+    if (system.ToAnsi(std::wstring(text.substr(0, middle))).size() + ending.size() <= kLogLineMaxBytes)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  if (sizeof(wchar_t) == 2 && low > 0 && text[low - 1] >= 0xD800 && text[low - 1] <= 0xDBFF) --low;
+  std::string bytes = system.ToAnsi(std::wstring(text.substr(0, low)));
+  bytes += ending;
+  return bytes;
+}
+
+}  // namespace
+
+std::wstring CleanLogPath() {
+  std::wstring path = platform::System().ModulePath();
+  const size_t slash = path.rfind(L'\\');
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  return path + L"QuibDeleteFile";
+}
+
+void OpenCleanLog() {
+  CleanLog = platform::Files().OpenForAppend(CleanLogPath());
+  if (!CleanLog) return;
+  uint32_t size = CleanLog->Size();
+  if (size > kCleanLogTrimSize) {
+    CleanLog->Truncate();
+    size = 0;
+  }
+  CleanLog->Seek(size);
+}
+
+void AppendCleaningTimeLine() {
+  const platform::LocalTime now = platform::System().Now().value_or(platform::LocalTime{0, 0, 0, -1, -1, -1});
+  WriteLogText(platform::FormatText(L"\r\n清理时间:%d年%d月%d日 %d时%d分%d秒\r\n", now.year, now.month, now.day,
+                                    now.hour, now.minute, now.second));
+}
+
+void WriteLogText(const std::wstring& text) {
+  if (!CleanLog) return;
+  std::string bytes = platform::System().ToAnsi(text);
+  if (bytes.size() > kLogLineMaxBytes) bytes = FitLogLine(text);
+  if (const size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
+  CleanLog->Write(bytes.data(), bytes.size());
+}

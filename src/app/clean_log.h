@@ -1,0 +1,24 @@
+// The cleaning log "QuibDeleteFile" beside the program: a time line per cleaning run
+// and a line per deleted entry, in the system's ANSI code page.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+// Null when the log could not be opened: every write is then silently lost.
+extern std::unique_ptr<platform::IAppendFile> CleanLog;
+
+inline constexpr uint32_t kCleanLogTrimSize = 10485760;  // above this the log is emptied at start-up
+inline constexpr size_t kLogLineMaxBytes = 510;
+
+std::wstring CleanLogPath();
+// Opens or creates the log, empties it when it has grown above 10 MiB, and positions
+// it for appending.
+void OpenCleanLog();
+// "\r\n清理时间:2026年12月13日 9时5分7秒\r\n".
+void AppendCleaningTimeLine();
+// Appends the text in the ANSI code page. A text whose ANSI form exceeds 510 bytes is
+// cut at a character boundary and keeps its closing line break.
+void WriteLogText(const std::wstring& text);

@@ -1,0 +1,64 @@
+#include "app/result_text.h"
+
+#include "engine/cleaner_base.h"
+#include "platform/text.h"
+
+namespace {
+
+enum class Unit { Megabytes, Kilobytes, Bytes };
+
+// Both thresholds are strict: 1048576 bytes is still 1024.00 KB, 1024 bytes is 1024 字节.
+Unit UnitFor(double bytes) {
+  if (bytes > 1048576.0) return Unit::Megabytes;
+  if (bytes > 1024.0) return Unit::Kilobytes;
+  return Unit::Bytes;
+}
+
+double Scaled(double bytes, Unit unit) {
+  switch (unit) {
+    case Unit::Megabytes: return bytes / 1048576.0;
+    case Unit::Kilobytes: return bytes / 1024.0;
+    case Unit::Bytes: break;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bool skippedRunning) {
+  static constexpr const wchar_t* kPlain[] = {
+      L"(共 %d 个文件, %d 个文件夹, %.2f MB)",
+      L"(共 %d 个文件, %d 个文件夹, %.2f KB)",
+      L"(共 %d 个文件, %d 个文件夹, %.0f 字节)",
+  };
+  static constexpr const wchar_t* kSkipped[] = {
+      L"(共 %d 个文件, %d 个文件夹, %.2f MB 已跳过正在运行的相关项)",
+      L"(共 %d 个文件, %d 个文件夹, %.2f KB 已跳过正在运行的相关项)",
+      L"(共 %d 个文件, %d 个文件夹, %.0f 字节 已跳过正在运行的相关项)",
+  };
+  const double size = double(bytes);
+  const Unit unit = UnitFor(size);
+  const wchar_t* format = (skippedRunning ? kSkipped : kPlain)[int(unit)];
+  return platform::FormatText(format, files, folders, Scaled(size, unit));
+}
+
+std::wstring FormatRegistryTotals(uint32_t entries) {
+  return platform::FormatText(L"(共%d条注册表)", int(entries));
+}
+
+std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
+  if (!cleaner || (cleaner->fileCount == 0 && cleaner->folderCount == 0)) return std::wstring();
+  return FormatFileTotals(cleaner->fileCount, cleaner->folderCount, cleaner->totalBytes, false);
+}
+
+std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes,
+                              int32_t scanOnly) {
+  static constexpr const wchar_t* kFormats[] = {
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f MB (%.0f 字节)\n",
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f KB (%.0f 字节)\n",
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.0f 字节 (%.0f 字节)\n",
+  };
+  const Unit unit = UnitFor(bytes);
+  return platform::FormatText(kFormats[int(unit)], scanOnly ? L"扫描到" : L"清理", registryEntries, files, folders,
+                              Scaled(bytes, unit), bytes);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opaque handle of a node of the selection tree; 0 means none.
+using TreeItem = std::uintptr_t;
+
+// What a cleaner needs of the selection tree to clean what its scan listed there.
+class IItemTree {
+ public:
+  virtual ~IItemTree() = default;
+  virtual TreeItem GetChildItem(TreeItem item) = 0;  // first child, 0 when none
+  virtual std::wstring GetItemText(TreeItem item) = 0;
+  virtual void DeleteItem(TreeItem item) = 0;
+};

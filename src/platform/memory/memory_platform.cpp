@@ -1,0 +1,324 @@
+#include "platform/memory/memory_platform.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/text.h"
+
+namespace platform::memory {
+
+struct MemoryFileSystem::Node {
+  std::wstring name;
+  bool folder = false;
+  uint32_t attributes = 0;  // read-only, hidden, system ...; never the folder or link bits
+  uint64_t size = 0;
+  std::string bytes;        // contents, when a test or the log wrote them
+  std::wstring linkTarget;  // set for a folder link
+  int holds = 0;
+  std::map<std::wstring, std::shared_ptr<Node>> children;  // keyed by the folded name
+};
+
+using Node = MemoryFileSystem::Node;
+
+namespace {
+
+std::shared_ptr<Node> MakeNode(std::wstring_view name, bool folder) {
+  auto node = std::make_shared<Node>();
+  node->name = name;
+  node->folder = folder;
+  return node;
+}
+
+constexpr int kMaxLinkDepth = 32;
+
+std::wstring Folded(std::wstring_view name) {
+  std::wstring key(name);
+  for (wchar_t& c : key) c = FoldCase(c);
+  return key;
+}
+
+std::vector<std::wstring_view> SplitPath(std::wstring_view path) {
+  std::vector<std::wstring_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(L'\\', start);
+    if (end == std::wstring_view::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::pair<std::wstring, std::wstring> SplitLast(const std::wstring& path) {
+  std::wstring trimmed = path;
+  while (!trimmed.empty() && trimmed.back() == L'\\') trimmed.pop_back();
+  const size_t slash = trimmed.rfind(L'\\');
+  if (slash == std::wstring::npos) return {std::wstring(), trimmed};
+  return {trimmed.substr(0, slash), trimmed.substr(slash + 1)};
+}
+
+const std::shared_ptr<Node>& DotNode(bool twoDots) {
+  static const std::shared_ptr<Node> dot = MakeNode(L".", true);
+  static const std::shared_ptr<Node> dotDot = MakeNode(L"..", true);
+  return twoDots ? dotDot : dot;
+}
+
+// A snapshot of the matching entries, taken when the find starts, as Windows buffers
+// a directory's entries; the full path is built in one reused buffer.
+class MemoryFind : public IFindFile {
+ public:
+  MemoryFind(std::wstring folder, std::vector<std::shared_ptr<Node>> entries)
+      : entries_(std::move(entries)) {
+    entry_.fullPath = std::move(folder);
+    entry_.fullPath += L'\\';
+    prefixLength_ = entry_.fullPath.size();
+    Fill();
+  }
+  const FindEntry& Entry() const override { return entry_; }
+  bool Next() override {
+    if (++index_ >= entries_.size()) return false;
+    Fill();
+    return true;
+  }
+
+ private:
+  void Fill() {
+    const Node& node = *entries_[index_];
+    entry_.fullPath.resize(prefixLength_);
+    entry_.fullPath += node.name;
+    entry_.isFolder = node.folder;
+    entry_.isDots = &node == DotNode(false).get() || &node == DotNode(true).get();
+    entry_.isReparsePoint = !node.linkTarget.empty();
+    entry_.size = node.folder ? 0 : node.size;
+  }
+
+  std::vector<std::shared_ptr<Node>> entries_;
+  size_t index_ = 0;
+  size_t prefixLength_ = 0;
+  FindEntry entry_;
+};
+
+class MemoryAppendFile : public IAppendFile {
+ public:
+  explicit MemoryAppendFile(std::shared_ptr<Node> node) : node_(std::move(node)) {}
+  uint32_t Size() override { return uint32_t(node_->size); }
+  void Truncate() override {
+    node_->bytes.clear();
+    node_->size = 0;
+    position_ = 0;
+  }
+  void Seek(uint32_t offset) override { position_ = offset; }
+  void Write(const char* bytes, size_t count) override {
+    std::string& data = node_->bytes;
+    if (data.size() < node_->size) data.resize(node_->size, '\0');
+    if (data.size() < position_ + count) data.resize(position_ + count, '\0');
+    std::copy(bytes, bytes + count, data.begin() + std::ptrdiff_t(position_));
+    position_ += count;
+    node_->size = data.size();
+  }
+
+ private:
+  std::shared_ptr<Node> node_;
+  size_t position_ = 0;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() : root_(MakeNode(L"", true)) {}
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+std::shared_ptr<Node> MemoryFileSystem::Resolve(const std::wstring& path, bool followLastLink) const {
+  std::function<std::shared_ptr<Node>(const std::wstring&, bool, int)> walk =
+      [&](const std::wstring& p, bool followLast, int depth) -> std::shared_ptr<Node> {
+    if (depth > kMaxLinkDepth) return nullptr;
+    const auto parts = SplitPath(p);
+    if (parts.empty()) return nullptr;
+    std::shared_ptr<Node> node = root_;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (!node->folder) return nullptr;
+      auto it = node->children.find(Folded(parts[i]));
+      if (it == node->children.end()) return nullptr;
+      node = it->second;
+      if (!node->linkTarget.empty() && (i + 1 < parts.size() || followLast)) {
+        node = walk(node->linkTarget, true, depth + 1);
+        if (!node) return nullptr;
+      }
+    }
+    return node;
+  };
+  return walk(path, followLastLink, 0);
+}
+
+std::shared_ptr<Node> MemoryFileSystem::Create(const std::wstring& path, bool folder) {
+  const auto parts = SplitPath(path);
+  std::shared_ptr<Node> node = root_;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!node->linkTarget.empty()) node = Resolve(node->linkTarget, true);
+    auto& slot = node->children[Folded(parts[i])];
+    if (!slot) slot = MakeNode(parts[i], i + 1 < parts.size() || folder);
+    node = slot;
+  }
+  return node;
+}
+
+void MemoryFileSystem::AddFolder(const std::wstring& path) { Create(path, true); }
+
+void MemoryFileSystem::AddFile(const std::wstring& path, uint64_t size, uint32_t attributes) {
+  auto node = Create(path, false);
+  node->size = size;
+  node->attributes = attributes & ~kAttrNormal;
+}
+
+void MemoryFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target) {
+  Create(path, true)->linkTarget = target;
+}
+
+int MemoryFileSystem::HoldOpen(const std::wstring& path) {
+  auto node = Resolve(path, true);
+  if (!node) return 0;
+  ++node->holds;
+  holds_[nextHold_] = node;
+  return nextHold_++;
+}
+
+void MemoryFileSystem::Release(int hold) {
+  auto it = holds_.find(hold);
+  if (it == holds_.end()) return;
+  --it->second->holds;
+  holds_.erase(it);
+}
+
+std::string MemoryFileSystem::FileBytes(const std::wstring& path) const {
+  auto node = Resolve(path, true);
+  return node && !node->folder ? node->bytes : std::string();
+}
+
+void MemoryFileSystem::SetFileBytes(const std::wstring& path, const std::string& bytes) {
+  auto node = Create(path, false);
+  node->bytes = bytes;
+  node->size = bytes.size();
+}
+
+size_t MemoryFileSystem::FileCount() const {
+  std::function<size_t(const Node&)> count = [&](const Node& node) -> size_t {
+    if (!node.folder) return 1;
+    if (!node.linkTarget.empty()) return 0;
+    size_t total = 0;
+    for (const auto& [key, child] : node.children) total += count(*child);
+    return total;
+  };
+  return count(*root_);
+}
+
+std::unique_ptr<IFindFile> MemoryFileSystem::FindFirst(const std::wstring& pattern) {
+  const size_t slash = pattern.rfind(L'\\');
+  if (slash == std::wstring::npos) return nullptr;
+  const std::wstring folderPath = pattern.substr(0, slash);
+  const std::wstring_view name = std::wstring_view(pattern).substr(slash + 1);
+  auto folder = Resolve(folderPath, true);
+  if (!folder || !folder->folder || name.empty()) return nullptr;
+
+  std::vector<std::shared_ptr<Node>> entries;
+  if (name.find_first_of(L"*?") == std::wstring_view::npos) {
+    auto it = folder->children.find(Folded(name));
+    if (it != folder->children.end()) entries.push_back(it->second);
+  } else {
+    const bool driveRoot = SplitPath(folderPath).size() == 1;
+    if (!driveRoot) {
+      for (bool twoDots : {false, true})
+        if (MatchesPattern(name, DotNode(twoDots)->name)) entries.push_back(DotNode(twoDots));
+    }
+    for (const auto& [key, child] : folder->children)
+      if (MatchesPattern(name, child->name)) entries.push_back(child);
+  }
+  if (entries.empty()) return nullptr;
+  return std::make_unique<MemoryFind>(folderPath, std::move(entries));
+}
+
+bool MemoryFileSystem::ProbeWritable(const std::wstring& path, uint32_t* size) {
+  auto node = Resolve(path, false);
+  if (!node || node->folder || (node->attributes & kAttrReadOnly) || node->holds > 0) return false;
+  if (size) *size = uint32_t(node->size);
+  return true;
+}
+
+std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path) {
+  auto node = Resolve(path, false);
+  if (!node) return std::nullopt;
+  if (node->folder)
+    return kAttrDirectory | node->attributes | (node->linkTarget.empty() ? 0 : kAttrReparsePoint);
+  return node->attributes ? node->attributes : kAttrNormal;
+}
+
+bool MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+  auto node = Resolve(path, false);
+  if (!node) return false;
+  node->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
+  return true;
+}
+
+bool MemoryFileSystem::RemoveFile(const std::wstring& path) {
+  const auto [parentPath, name] = SplitLast(path);
+  auto parent = Resolve(parentPath, true);
+  if (!parent || !parent->folder) return false;
+  auto it = parent->children.find(Folded(name));
+  if (it == parent->children.end()) return false;
+  const Node& node = *it->second;
+  if (node.folder || (node.attributes & kAttrReadOnly) || node.holds > 0) return false;
+  parent->children.erase(it);
+  return true;
+}
+
+bool MemoryFileSystem::RemoveFolder(const std::wstring& path) {
+  const auto [parentPath, name] = SplitLast(path);
+  auto parent = Resolve(parentPath, true);
+  if (!parent || !parent->folder || parent == root_) return false;
+  auto it = parent->children.find(Folded(name));
+  if (it == parent->children.end()) return false;
+  const Node& node = *it->second;
+  // A link is removed itself, whatever its target holds, as Windows does.
+  if (!node.folder || (node.attributes & kAttrReadOnly)) return false;
+  if (node.linkTarget.empty() && !node.children.empty()) return false;
+  parent->children.erase(it);
+  return true;
+}
+
+bool MemoryFileSystem::PathExists(const std::wstring& path) { return Resolve(path, true) != nullptr; }
+
+std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring& path) {
+  auto node = Resolve(path, true);
+  if (!node) {
+    auto parent = Resolve(SplitLast(path).first, true);
+    if (!parent || !parent->folder) return nullptr;
+    node = Create(path, false);
+  }
+  if (node->folder || node->holds > 0) return nullptr;
+  return std::make_unique<MemoryAppendFile>(node);
+}
+
+bool MemoryProcesses::RunningNames(std::vector<std::wstring>& out) {
+  out.clear();
+  if (snapshotFails) return false;
+  out = names;
+  return true;
+}
+
+std::wstring MemorySystem::KnownFolderPath(KnownFolder folder) {
+  auto it = knownFolders.find(folder);
+  return it == knownFolders.end() ? std::wstring() : it->second;
+}
+
+std::optional<std::wstring> MemorySystem::EnvironmentVariable(const std::wstring& name) {
+  for (const auto& [key, value] : environment)
+    if (EqualsNoCase(key, name)) return value;
+  return std::nullopt;
+}
+
+std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text); }
+
+void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
+
+MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system}); }
+MemoryPlatform::~MemoryPlatform() { Install({}); }
+
+}  // namespace platform::memory

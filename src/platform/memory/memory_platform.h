@@ -1,0 +1,102 @@
+// In-memory model of the platform services: a case-blind file tree with attributes,
+// files held open by other programs and folder links; a settable process list; a
+// system whose folders, clock and exit are set by the test.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::memory {
+
+// Thrown by MemorySystem::ExitWithMessage where the real system ends the process.
+struct ProcessExit {
+  std::wstring message;
+  int exitCode;
+};
+
+class MemoryFileSystem : public IFileSystem {
+ public:
+  MemoryFileSystem();
+  ~MemoryFileSystem() override;
+
+  // Set-up. Paths are absolute ("C:\a\b"); missing parent folders are created.
+  void AddFolder(const std::wstring& path);
+  void AddFile(const std::wstring& path, uint64_t size = 0, uint32_t attributes = kAttrNormal);
+  // A folder entry that leads to another folder (a junction or directory link): it is
+  // listed with the reparse-point attribute and paths through it reach the target.
+  void AddFolderLink(const std::wstring& path, const std::wstring& target);
+  // Another program opens the file for reading and writing without sharing either:
+  // the write probe and deletion fail until the hold is released.
+  int HoldOpen(const std::wstring& path);
+  void Release(int hold);
+  std::string FileBytes(const std::wstring& path) const;
+  void SetFileBytes(const std::wstring& path, const std::string& bytes);
+  size_t FileCount() const;  // files below every drive, links not followed
+
+  std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
+  bool ProbeWritable(const std::wstring& path, uint32_t* size) override;
+  std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
+  bool RemoveFile(const std::wstring& path) override;
+  bool RemoveFolder(const std::wstring& path) override;
+  bool PathExists(const std::wstring& path) override;
+  std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+
+  struct Node;
+
+ private:
+  std::shared_ptr<Node> Resolve(const std::wstring& path, bool followLastLink) const;
+  std::shared_ptr<Node> Create(const std::wstring& path, bool folder);
+
+  std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children
+  std::map<int, std::shared_ptr<Node>> holds_;
+  int nextHold_ = 1;
+};
+
+class MemoryProcesses : public IProcesses {
+ public:
+  std::vector<std::wstring> names;
+  bool snapshotFails = false;
+
+  bool RunningNames(std::vector<std::wstring>& out) override;
+};
+
+class MemorySystem : public ISystem {
+ public:
+  std::wstring modulePath = L"C:\\Program Files\\QuibCleaner\\QuibCleaner.exe";
+  std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
+  std::wstring windowsFolder = L"C:\\Windows";
+  std::map<KnownFolder, std::wstring> knownFolders;
+  std::map<std::wstring, std::wstring> environment;
+  std::optional<LocalTime> now = LocalTime{2026, 12, 13, 9, 5, 7};
+
+  std::wstring ModulePath() override { return modulePath; }
+  std::wstring TempPath() override { return tempPath; }
+  std::wstring WindowsFolder() override { return windowsFolder; }
+  std::wstring KnownFolderPath(KnownFolder folder) override;
+  std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
+  std::optional<LocalTime> Now() override { return now; }
+  // This model's ANSI code page is UTF-8.
+  std::string ToAnsi(const std::wstring& text) override;
+  [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
+};
+
+// All three together, installed as the process-wide services while it lives.
+class MemoryPlatform {
+ public:
+  MemoryPlatform();
+  ~MemoryPlatform();
+  MemoryPlatform(const MemoryPlatform&) = delete;
+  MemoryPlatform& operator=(const MemoryPlatform&) = delete;
+
+  MemoryFileSystem files;
+  MemoryProcesses processes;
+  MemorySystem system;
+};
+
+}  // namespace platform::memory

@@ -1,0 +1,115 @@
+// The operating-system services the portable core relies on. Nothing here includes
+// windows.h: the Win32 build maps each call onto the named Win32 function
+// (platform/win32), tests and benchmarks use the in-memory model (platform/memory).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// File attribute bits, with the values the Windows file system uses.
+inline constexpr uint32_t kAttrReadOnly = 0x1;
+inline constexpr uint32_t kAttrHidden = 0x2;
+inline constexpr uint32_t kAttrSystem = 0x4;
+inline constexpr uint32_t kAttrDirectory = 0x10;
+inline constexpr uint32_t kAttrNormal = 0x80;
+inline constexpr uint32_t kAttrReparsePoint = 0x400;
+
+struct FindEntry {
+  std::wstring fullPath;  // folder of the pattern, a backslash, the entry's name
+  bool isFolder = false;
+  bool isDots = false;  // "." or ".."
+  bool isReparsePoint = false;
+  uint64_t size = 0;
+};
+
+// One FindFirstFileW / FindNextFileW walk; closes its handle when destroyed.
+class IFindFile {
+ public:
+  virtual ~IFindFile() = default;
+  virtual const FindEntry& Entry() const = 0;
+  // Moves to the next entry; false once the last one has been passed.
+  virtual bool Next() = 0;
+};
+
+// A file opened for appending (the cleaning log).
+class IAppendFile {
+ public:
+  virtual ~IAppendFile() = default;
+  virtual uint32_t Size() = 0;  // low 32 bits, as GetFileSize gives them
+  virtual void Truncate() = 0;  // to zero length
+  virtual void Seek(uint32_t offset) = 0;
+  virtual void Write(const char* bytes, size_t count) = 0;  // errors are ignored
+};
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  // Null when nothing matches the pattern or its folder does not exist. Wildcards
+  // "*" and "?" in the last part, matched without regard to letter case.
+  virtual std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) = 0;
+  // Opens an existing file for writing, granting others only delete sharing, and
+  // closes it again: fails while any other holder reads or writes the file, and for
+  // read-only files and folders. On success stores the low 32 bits of its size.
+  virtual bool ProbeWritable(const std::wstring& path, uint32_t* size) = 0;
+  virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
+  virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
+  virtual bool RemoveFile(const std::wstring& path) = 0;
+  // Removes an empty folder; fails for a folder with contents.
+  virtual bool RemoveFolder(const std::wstring& path) = 0;
+  virtual bool PathExists(const std::wstring& path) = 0;
+  // Opens or creates a file for appending, sharing writing; null when that fails.
+  virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;
+};
+
+class IProcesses {
+ public:
+  virtual ~IProcesses() = default;
+  // Replaces names with the executable names (no folder) of the running processes,
+  // in snapshot order; false, with names empty, when no snapshot could be taken.
+  virtual bool RunningNames(std::vector<std::wstring>& names) = 0;
+};
+
+// The predefined registry roots a registry cleaner scans below.
+enum class RegistryRoot : uint32_t { None = 0, ClassesRoot, CurrentUser, LocalMachine, Users };
+
+enum class KnownFolder { Profile, ProgramFiles, AppData, LocalAppData, CommonDocuments };
+
+struct LocalTime {
+  int year, month, day, hour, minute, second;
+};
+
+class ISystem {
+ public:
+  virtual ~ISystem() = default;
+  virtual std::wstring ModulePath() = 0;  // full path of the program file
+  virtual std::wstring TempPath() = 0;    // with its trailing backslash
+  virtual std::wstring WindowsFolder() = 0;
+  virtual std::wstring KnownFolderPath(KnownFolder folder) = 0;  // empty when unknown
+  virtual std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) = 0;
+  virtual std::optional<LocalTime> Now() = 0;
+  // The text in the system's ANSI code page, without a terminating zero.
+  virtual std::string ToAnsi(const std::wstring& text) = 0;
+  // Shows the text in a message box with an OK button, then ends the process with
+  // exit code 0. The in-memory system throws ProcessExit instead.
+  [[noreturn]] virtual void ExitWithMessage(const std::wstring& text) = 0;
+};
+
+struct Services {
+  IFileSystem* files = nullptr;
+  IProcesses* processes = nullptr;
+  ISystem* system = nullptr;
+};
+
+// The process-wide services: the program installs the Win32 ones at start-up, tests
+// install the in-memory ones. Not thread-safe: install before any worker starts.
+void Install(const Services& services);
+IFileSystem& Files();
+IProcesses& Processes();
+ISystem& System();
+
+}  // namespace platform

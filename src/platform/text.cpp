@@ -1,0 +1,97 @@
+#include "platform/text.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <vector>
+
+namespace platform {
+
+wchar_t FoldCase(wchar_t c) {
+  if (c < 0x80) return (c >= L'a' && c <= L'z') ? wchar_t(c - 0x20) : c;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) ||                // Latin-1
+      (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||             // Greek
+      (c >= 0x430 && c <= 0x44F) || (c >= 0xFF41 && c <= 0xFF5A))  // Cyrillic, full-width
+    return wchar_t(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return wchar_t(c - 0x50);
+  return c;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+namespace {
+
+bool Glob(std::wstring_view p, std::wstring_view s) {
+  // Iterative match with one backtrack point per '*': linear in practice.
+  size_t pi = 0, si = 0, starP = std::wstring_view::npos, starS = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && (p[pi] == L'?' || (p[pi] != L'*' && FoldCase(p[pi]) == FoldCase(s[si])))) {
+      ++pi, ++si;
+    } else if (pi < p.size() && p[pi] == L'*') {
+      starP = pi++, starS = si;
+    } else if (starP != std::wstring_view::npos) {
+      pi = starP + 1, si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == L'*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+bool MatchesPattern(std::wstring_view pattern, std::wstring_view name) {
+  if (pattern == L"*" || pattern == L"*.*") return true;
+  if (Glob(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == L".*" &&
+         name.find(L'.') == std::wstring_view::npos && Glob(pattern.substr(0, pattern.size() - 2), name);
+}
+
+std::wstring_view FileNamePart(std::wstring_view path) {
+  const size_t slash = path.rfind(L'\\');
+  return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring FormatText(const wchar_t* format, ...) {
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vswprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    if (n >= 0 && size_t(n) < buffer.size()) return std::wstring(buffer.data(), size_t(n));
+    // vswprintf reports a short buffer only as failure: grow and try again.
+    if (buffer.size() >= 1u << 20) return std::wstring();
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = uint32_t(text[i]);
+    if (sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      const uint32_t low = uint32_t(text[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), ++i;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

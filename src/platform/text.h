@@ -1,0 +1,25 @@
+// Text helpers shared by the core and the in-memory platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Upper-case form used for case-blind comparison of file and process names: ASCII,
+// Latin-1, Greek, Cyrillic and full-width Latin letters, which covers the names the
+// cleaners compare; other characters compare as they are.
+wchar_t FoldCase(wchar_t c);
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+// File-name pattern match in the manner of FindFirstFileW: "*" and "?" wildcards,
+// letter case ignored, "*.*" matches every name and a trailing ".*" also matches a
+// name without an extension.
+bool MatchesPattern(std::wstring_view pattern, std::wstring_view name);
+// The text after the last backslash (the whole text when there is none).
+std::wstring_view FileNamePart(std::wstring_view path);
+// printf-style formatting into a wide string (%d, %u, %.2f, %ls ...).
+std::wstring FormatText(const wchar_t* format, ...);
+// UTF-8 form of a wide string (UTF-16 or UTF-32, whichever wchar_t holds).
+std::string ToUtf8(std::wstring_view text);
+
+}  // namespace platform

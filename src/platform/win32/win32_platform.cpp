@@ -1,0 +1,194 @@
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <tlhelp32.h>
+
+#include <ctime>
+
+#include "platform/win32/unique_handle.h"
+
+namespace platform::win32 {
+
+namespace {
+
+class Win32Find : public IFindFile {
+ public:
+  Win32Find(UniqueFind handle, const WIN32_FIND_DATAW& data, std::wstring folderPrefix)
+      : handle_(std::move(handle)) {
+    entry_.fullPath = std::move(folderPrefix);
+    prefixLength_ = entry_.fullPath.size();
+    Fill(data);
+  }
+  const FindEntry& Entry() const override { return entry_; }
+  bool Next() override {
+    WIN32_FIND_DATAW data;
+    if (!FindNextFileW(handle_.Get(), &data)) return false;  // ERROR_NO_MORE_FILES or a failure: the walk ends
+    Fill(data);
+    return true;
+  }
+
+ private:
+  void Fill(const WIN32_FIND_DATAW& data) {
+    entry_.fullPath.resize(prefixLength_);
+    entry_.fullPath += data.cFileName;
+    const wchar_t* name = data.cFileName;
+    entry_.isDots = name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+    entry_.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry_.isReparsePoint = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entry_.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
+  UniqueFind handle_;
+  size_t prefixLength_ = 0;
+  FindEntry entry_;
+};
+
+class Win32AppendFile : public IAppendFile {
+ public:
+  explicit Win32AppendFile(UniqueFile file) : file_(std::move(file)) {}
+  uint32_t Size() override { return GetFileSize(file_.Get(), nullptr); }
+  void Truncate() override {
+    SetFilePointer(file_.Get(), 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(file_.Get());  // a failure leaves the log as it was: it only grows
+  }
+  void Seek(uint32_t offset) override { SetFilePointer(file_.Get(), LONG(offset), nullptr, FILE_BEGIN); }
+  void Write(const char* bytes, size_t count) override {
+    DWORD written = 0;
+    WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr);  // the log's write errors are ignored
+  }
+
+ private:
+  UniqueFile file_;
+};
+
+int Csidl(KnownFolder folder) {
+  switch (folder) {
+    case KnownFolder::Profile: return CSIDL_PROFILE;
+    case KnownFolder::ProgramFiles: return CSIDL_PROGRAM_FILES;
+    case KnownFolder::AppData: return CSIDL_APPDATA;
+    case KnownFolder::LocalAppData: return CSIDL_LOCAL_APPDATA;
+    case KnownFolder::CommonDocuments: return CSIDL_COMMON_DOCUMENTS;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<IFindFile> Win32FileSystem::FindFirst(const std::wstring& pattern) {
+  const size_t slash = pattern.rfind(L'\\');
+  if (slash == std::wstring::npos) return nullptr;
+  WIN32_FIND_DATAW data;
+  UniqueFind handle(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH));
+  if (!handle) return nullptr;  // nothing matches, or the folder is missing
+  return std::make_unique<Win32Find>(std::move(handle), data, pattern.substr(0, slash + 1));
+}
+
+bool Win32FileSystem::ProbeWritable(const std::wstring& path, uint32_t* size) {
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  if (size) *size = GetFileSize(file.Get(), nullptr);
+  return true;
+}
+
+std::optional<uint32_t> Win32FileSystem::GetAttributes(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return attributes;
+}
+
+bool Win32FileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+  return SetFileAttributesW(path.c_str(), attributes) != 0;
+}
+
+bool Win32FileSystem::RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+bool Win32FileSystem::RemoveFolder(const std::wstring& path) { return RemoveDirectoryW(path.c_str()) != 0; }
+
+bool Win32FileSystem::PathExists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != 0; }
+
+std::unique_ptr<IAppendFile> Win32FileSystem::OpenForAppend(const std::wstring& path) {
+  UniqueFile file(CreateFileW(path.c_str(), FILE_GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return nullptr;
+  return std::make_unique<Win32AppendFile>(std::move(file));
+}
+
+bool Win32Processes::RunningNames(std::vector<std::wstring>& names) {
+  names.clear();
+  UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return false;
+  PROCESSENTRY32W entry;
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
+    names.emplace_back(entry.szExeFile);
+  return true;
+}
+
+std::wstring Win32System::ModulePath() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, length < MAX_PATH ? length : MAX_PATH - 1);
+}
+
+std::wstring Win32System::TempPath() {
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  return length <= MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
+std::wstring Win32System::WindowsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryW(path, MAX_PATH);
+  return length < MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
+std::wstring Win32System::KnownFolderPath(KnownFolder folder) {
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, path, Csidl(folder), FALSE)) return std::wstring();
+  return path;
+}
+
+std::optional<std::wstring> Win32System::EnvironmentVariable(const std::wstring& name) {
+  std::wstring value(64, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(), DWORD(value.size()));
+    if (length == 0) {
+      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::wstring();
+    }
+    if (length < value.size()) return value.substr(0, length);
+    value.resize(length);  // too small: length is the size it needs
+  }
+}
+
+std::optional<LocalTime> Win32System::Now() {
+  const __time64_t now = _time64(nullptr);
+  struct tm fields;
+  if (now == -1 || _localtime64_s(&fields, &now) != 0) return std::nullopt;
+  return LocalTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                   fields.tm_hour, fields.tm_min, fields.tm_sec};
+}
+
+std::string Win32System::ToAnsi(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string out(size_t(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+void Win32System::ExitWithMessage(const std::wstring& text) {
+  MessageBoxW(nullptr, text.c_str(), L"QuibCleaner", MB_OK);
+  ExitProcess(0);
+}
+
+Win32Platform::Win32Platform() { Install({&files, &processes, &system}); }
+Win32Platform::~Win32Platform() { Install({}); }
+
+}  // namespace platform::win32

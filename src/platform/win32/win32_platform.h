@@ -1,0 +1,51 @@
+// The platform services over the real Win32 calls: a literal mapping, no behaviour
+// of its own.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform::win32 {
+
+class Win32FileSystem : public IFileSystem {
+ public:
+  std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
+  bool ProbeWritable(const std::wstring& path, uint32_t* size) override;
+  std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
+  bool RemoveFile(const std::wstring& path) override;
+  bool RemoveFolder(const std::wstring& path) override;
+  bool PathExists(const std::wstring& path) override;
+  std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+};
+
+class Win32Processes : public IProcesses {
+ public:
+  bool RunningNames(std::vector<std::wstring>& names) override;
+};
+
+class Win32System : public ISystem {
+ public:
+  std::wstring ModulePath() override;
+  std::wstring TempPath() override;
+  std::wstring WindowsFolder() override;
+  std::wstring KnownFolderPath(KnownFolder folder) override;
+  std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
+  std::optional<LocalTime> Now() override;
+  std::string ToAnsi(const std::wstring& text) override;
+  [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
+};
+
+// All three, installed as the process-wide services while it lives.
+class Win32Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform();
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  Win32FileSystem files;
+  Win32Processes processes;
+  Win32System system;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,267 @@
+// The behaviours the engine relies on, stated once and held against both the
+// in-memory platform and the real Win32 calls (the latter under Wine, on the Wine
+// drive): what passes here natively can be trusted about Windows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "platform/memory/memory_platform.h"
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+#endif
+
+using platform::FindEntry;
+
+namespace {
+
+// Sets up files for one test and lets another "program" hold one open.
+class ContractFixture {
+ public:
+  virtual ~ContractFixture() = default;
+  virtual platform::IFileSystem& Files() = 0;
+  virtual std::wstring Root() = 0;  // an empty folder of this test's own
+  virtual void MakeFile(const std::wstring& path, uint32_t size) = 0;
+  virtual void MakeFolder(const std::wstring& path) = 0;
+  virtual void SetReadOnly(const std::wstring& path) = 0;
+  // Another holder opens the file for reading and writing, sharing only reading.
+  virtual std::function<void()> HoldOpen(const std::wstring& path) = 0;
+};
+
+class MemoryFixture : public ContractFixture {
+ public:
+  platform::IFileSystem& Files() override { return memory_.files; }
+  std::wstring Root() override {
+    memory_.files.AddFolder(L"C:\\contract");
+    return L"C:\\contract";
+  }
+  void MakeFile(const std::wstring& path, uint32_t size) override { memory_.files.AddFile(path, size); }
+  void MakeFolder(const std::wstring& path) override { memory_.files.AddFolder(path); }
+  void SetReadOnly(const std::wstring& path) override { memory_.files.SetAttributes(path, platform::kAttrReadOnly); }
+  std::function<void()> HoldOpen(const std::wstring& path) override {
+    const int hold = memory_.files.HoldOpen(path);
+    return [this, hold] { memory_.files.Release(hold); };
+  }
+
+ private:
+  platform::memory::MemoryPlatform memory_;
+};
+
+#ifdef _WIN32
+class Win32Fixture : public ContractFixture {
+ public:
+  ~Win32Fixture() override {
+    if (!root_.empty()) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+      std::error_code ignored;
+      std::filesystem::remove_all(root_, ignored);
+    }
+  }
+  platform::IFileSystem& Files() override { return files_; }
+  std::wstring Root() override {
+    static int counter = 0;
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    root_ = std::wstring(temp) + L"quib-contract-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter);
+    EXPECT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+    return root_;
+  }
+  void MakeFile(const std::wstring& path, uint32_t size) override {
+    platform::win32::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    const std::string bytes(size, 'q');
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), size, &written, nullptr));
+  }
+  void MakeFolder(const std::wstring& path) override { ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)); }
+  void SetReadOnly(const std::wstring& path) override {
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  std::function<void()> HoldOpen(const std::wstring& path) override {
+    auto file = std::make_shared<platform::win32::UniqueFile>(CreateFileW(
+        path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(*file);
+    return [file] { file->Reset(); };
+  }
+
+ private:
+  platform::win32::Win32FileSystem files_;
+  std::wstring root_;
+};
+#endif
+
+struct FixtureKind {
+  const char* name;
+  std::function<std::unique_ptr<ContractFixture>()> make;
+};
+
+class PlatformContract : public ::testing::TestWithParam<FixtureKind> {
+ protected:
+  void SetUp() override {
+    fixture = GetParam().make();
+    root = fixture->Root();
+  }
+  platform::IFileSystem& files() { return fixture->Files(); }
+
+  // Names (not paths) that a find lists, with a trailing backslash on folders.
+  std::set<std::wstring> Listed(const std::wstring& pattern) {
+    std::set<std::wstring> names;
+    auto find = files().FindFirst(pattern);
+    if (!find) return names;
+    do {
+      const FindEntry& e = find->Entry();
+      const std::wstring_view folder = std::wstring_view(pattern).substr(0, pattern.rfind(L'\\') + 1);
+      EXPECT_EQ(std::wstring_view(e.fullPath).substr(0, folder.size()), folder);
+      names.insert(std::wstring(platform::FileNamePart(e.fullPath)) + (e.isFolder ? L"\\" : L""));
+    } while (find->Next());
+    return names;
+  }
+
+  std::unique_ptr<ContractFixture> fixture;
+  std::wstring root;
+};
+
+TEST_P(PlatformContract, FindListsEntriesWithTheirKindAndSize) {
+  fixture->MakeFile(root + L"\\a.tmp", 3);
+  fixture->MakeFile(root + L"\\B.Tmp", 0);
+  fixture->MakeFile(root + L"\\c.log", 5);
+  fixture->MakeFolder(root + L"\\sub");
+
+  EXPECT_EQ(Listed(root + L"\\*.*"), (std::set<std::wstring>{L".\\", L"..\\", L"a.tmp", L"B.Tmp", L"c.log", L"sub\\"}));
+  EXPECT_EQ(Listed(root + L"\\*.TMP"), (std::set<std::wstring>{L"a.tmp", L"B.Tmp"}));
+  EXPECT_EQ(Listed(root + L"\\C.LOG"), (std::set<std::wstring>{L"c.log"}));
+  EXPECT_EQ(files().FindFirst(root + L"\\*.none"), nullptr);
+  EXPECT_EQ(files().FindFirst(root + L"\\missing\\*.*"), nullptr);
+
+  auto find = files().FindFirst(root + L"\\a.tmp");
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->Entry().fullPath, root + L"\\a.tmp");
+  EXPECT_EQ(find->Entry().size, 3u);
+  EXPECT_FALSE(find->Entry().isFolder || find->Entry().isDots || find->Entry().isReparsePoint);
+  EXPECT_FALSE(find->Next());
+
+  auto dots = files().FindFirst(root + L"\\*");
+  ASSERT_NE(dots, nullptr);
+  EXPECT_TRUE(dots->Entry().isDots && dots->Entry().isFolder);
+}
+
+TEST_P(PlatformContract, WriteProbeFailsForHeldReadOnlyAndMissingFilesAndFolders) {
+  const std::wstring file = root + L"\\probe.tmp";
+  fixture->MakeFile(file, 7);
+  fixture->MakeFolder(root + L"\\sub");
+  uint32_t size = 0;
+  EXPECT_TRUE(files().ProbeWritable(file, &size));
+  EXPECT_EQ(size, 7u);
+  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+
+  auto release = fixture->HoldOpen(file);
+  EXPECT_FALSE(files().ProbeWritable(file, nullptr));
+  EXPECT_FALSE(files().RemoveFile(file));
+  release();
+  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+
+  fixture->SetReadOnly(file);
+  EXPECT_FALSE(files().ProbeWritable(file, nullptr));
+  EXPECT_FALSE(files().RemoveFile(file));
+  EXPECT_EQ(files().GetAttributes(file), platform::kAttrReadOnly);
+  EXPECT_TRUE(files().SetAttributes(file, platform::kAttrNormal));
+  EXPECT_EQ(files().GetAttributes(file), platform::kAttrNormal);
+  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+
+  EXPECT_FALSE(files().ProbeWritable(root + L"\\sub", nullptr));
+  EXPECT_FALSE(files().ProbeWritable(root + L"\\missing.tmp", nullptr));
+  EXPECT_FALSE(files().SetAttributes(root + L"\\missing.tmp", platform::kAttrNormal));
+}
+
+TEST_P(PlatformContract, OnlyEmptyFoldersCanBeRemoved) {
+  fixture->MakeFolder(root + L"\\full");
+  fixture->MakeFile(root + L"\\full\\f.tmp", 1);
+  fixture->MakeFolder(root + L"\\empty");
+
+  EXPECT_FALSE(files().RemoveFolder(root + L"\\full"));
+  EXPECT_FALSE(files().RemoveFile(root + L"\\full"));
+  EXPECT_FALSE(files().RemoveFolder(root + L"\\full\\f.tmp"));
+  EXPECT_TRUE(files().RemoveFile(root + L"\\full\\f.tmp"));
+  EXPECT_TRUE(files().RemoveFolder(root + L"\\full"));
+  EXPECT_TRUE(files().RemoveFolder(root + L"\\EMPTY"));
+  EXPECT_FALSE(files().PathExists(root + L"\\full"));
+  EXPECT_FALSE(files().RemoveFolder(root + L"\\empty"));
+  EXPECT_TRUE(files().PathExists(root));
+  EXPECT_TRUE(*files().GetAttributes(root) & platform::kAttrDirectory);
+}
+
+TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {
+  const std::wstring path = root + L"\\log";
+  {
+    auto log = files().OpenForAppend(path);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Size(), 0u);
+    log->Write("abc", 3);
+  }
+  auto log = files().OpenForAppend(path);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->Size(), 3u);
+  log->Seek(3);
+  log->Write("de", 2);
+  EXPECT_EQ(log->Size(), 5u);
+  log->Truncate();
+  EXPECT_EQ(log->Size(), 0u);
+  log->Write("x", 1);
+  EXPECT_EQ(log->Size(), 1u);
+  EXPECT_EQ(files().OpenForAppend(root + L"\\missing\\log"), nullptr);
+}
+
+std::vector<FixtureKind> Fixtures() {
+  std::vector<FixtureKind> kinds = {{"Memory", [] { return std::make_unique<MemoryFixture>(); }}};
+#ifdef _WIN32
+  kinds.push_back({"Win32", [] { return std::make_unique<Win32Fixture>(); }});
+#endif
+  return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PlatformContract, ::testing::ValuesIn(Fixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// What only the real system can show: its code page and its process list.
+TEST(Win32System, AnsiTextUsesTheChineseCodePage) {
+  ASSERT_EQ(GetACP(), 936u) << "the tests run with the zh_CN locale";
+  platform::win32::Win32System system;
+  EXPECT_EQ(system.ToAnsi(L"文件 a"), "\xCE\xC4\xBC\xFE a");
+  EXPECT_EQ(system.ToAnsi(L""), "");
+}
+
+TEST(Win32System, ProcessSnapshotListsThisProgram) {
+  platform::win32::Win32Processes processes;
+  std::vector<std::wstring> names;
+  ASSERT_TRUE(processes.RunningNames(names));
+  platform::win32::Win32System system;
+  const std::wstring self(platform::FileNamePart(system.ModulePath()));
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto& n) { return platform::EqualsNoCase(n, self); }));
+}
+
+TEST(Win32System, FoldersAndTimeAreAvailable) {
+  platform::win32::Win32System system;
+  EXPECT_EQ(system.TempPath().back(), L'\\');
+  EXPECT_TRUE(platform::EqualsNoCase(system.WindowsFolder(), L"C:\\windows"));
+  EXPECT_FALSE(system.KnownFolderPath(platform::KnownFolder::LocalAppData).empty());
+  EXPECT_TRUE(system.EnvironmentVariable(L"WINDIR").has_value());
+  EXPECT_FALSE(system.EnvironmentVariable(L"QUIB_SURELY_UNSET").has_value());
+  const auto now = system.Now();
+  ASSERT_TRUE(now.has_value());
+  EXPECT_GE(now->year, 2024);
+}
+#endif
+
+}  // namespace

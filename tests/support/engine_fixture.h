@@ -1,0 +1,70 @@
+// A fresh in-memory platform and process-wide engine state for each test, with a
+// cleaner whose reports are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/clean_log.h"
+#include "engine/cleaner_base.h"
+#include "engine/run_state.h"
+#include "engine/running_processes.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/text.h"
+
+struct Report {
+  std::wstring text;
+  uint32_t code;
+  TreeItem node;
+  bool operator==(const Report&) const = default;
+};
+
+// What the cleaners reported, in order; filled by RecordReport.
+inline std::vector<Report> g_reports;
+
+inline void RecordReport(const std::wstring& text, uint32_t code, TreeItem node) {
+  g_reports.push_back({text, code, node});
+}
+
+// Texts reported with one code, in order.
+inline std::vector<std::wstring> ReportedTexts(uint32_t code) {
+  std::vector<std::wstring> texts;
+  for (const Report& r : g_reports)
+    if (r.code == code) texts.push_back(r.text);
+  return texts;
+}
+
+class TestCleaner : public ICleanerBase {
+ public:
+  TestCleaner() {
+    title = L"用户临时文件";
+    itemNode = 42;
+    resultCallback = RecordReport;
+  }
+  void Scan() override {}
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_reports.clear();
+    RunState = kRunStateRunning;
+    ProgressTick = 0;
+    RunningProcessList.clear();
+    CleanLog.reset();
+  }
+  void TearDown() override { CleanLog.reset(); }
+
+  // Opens the cleaning log beside the (in-memory) program file.
+  void OpenLog() {
+    memory.files.AddFolder(L"C:\\Program Files\\QuibCleaner");
+    OpenCleanLog();
+  }
+  std::string LogBytes() const { return memory.files.FileBytes(L"C:\\Program Files\\QuibCleaner\\QuibDeleteFile"); }
+
+  platform::memory::MemoryPlatform memory;
+  platform::memory::MemoryFileSystem& fs = memory.files;
+  TestCleaner cleaner;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the project's private prefix, with the zh_CN
+# locale (ANSI code page 936) and a trash folder of its own, so a test can never empty
+# the real user's recycle bin. ctest uses it as the cross-compiling emulator.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUIB_BUILD_ROOT:-$top/build}
+[ -f "$build/wineprefix/.quib-ready" ] || "$top/tools/setup.sh" "$build" >&2
+export WINEPREFIX=$build/wineprefix WINEDEBUG=${WINEDEBUG:--all}
+export LOCPATH=$build/locale LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export XDG_DATA_HOME=$build/xdg
+mkdir -p "$XDG_DATA_HOME"
+exec wine "$@"
