@@ -40,7 +40,9 @@ void DeleteFound(const std::wstring& text, uint32_t code, TreeItem) {
   if (code == NotifyEntryFound && g_cleaner->DeleteEntry(text)) ++g_found;
 }
 
-size_t BareWalk(const std::wstring& pattern) {
+// The same walk as the engine's, without the engine: with probe set, each file also
+// gets the one write probe that a scan cannot do without.
+size_t BareWalk(const std::wstring& pattern, bool probe) {
   size_t count = 0;
   auto find = platform::Files().FindFirst(pattern);
   if (!find) return 0;
@@ -48,7 +50,10 @@ size_t BareWalk(const std::wstring& pattern) {
     const platform::FindEntry& e = find->Entry();
     if (e.isDots) continue;
     ++count;
-    if (e.isFolder) count += BareWalk(e.fullPath + L"\\*.*");
+    if (e.isFolder)
+      count += BareWalk(e.fullPath + L"\\*.*", probe);
+    else if (probe)
+      platform::Files().ProbeWritable(e.fullPath, nullptr);
   } while (find->Next());
   return count;
 }
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
   CleanLog = platform::Files().OpenForAppend(root + L"-log");
 
   size_t walked = 0;
-  const double walkSeconds = Seconds([&] { walked = BareWalk(pattern); });
+  const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
+  const double probeSeconds = Seconds([&] { BareWalk(pattern, true); });
   cleaner.resultCallback = CountFound;
   g_found = 0;
   const double scanSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
@@ -111,9 +117,11 @@ int main(int argc, char** argv) {
   const size_t deleted = g_found;
   CleanLog.reset();
 
-  const double walkRate = total / walkSeconds, scanRate = total / scanSeconds, deleteRate = total / deleteSeconds;
+  const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds, deleteRate = total / deleteSeconds;
   std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total, kTopFolders * (kSubFolders + 1));
   std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
+  std::printf("  walk + write probe  %10.0f files/s                         probe/floor  %.2f\n", probeRate,
+              probeSeconds / walkSeconds);
   std::printf("  ScanPath scan       %10.0f files/s  (%zu entries listed)  scan/floor   %.2f\n", scanRate, scanned,
               scanSeconds / walkSeconds);
   std::printf("  one-click delete    %10.0f files/s  (%zu entries deleted) delete/floor %.2f\n", deleteRate, deleted,

@@ -35,7 +35,8 @@ fi
 prefix=$build/wineprefix
 if [ ! -f "$prefix/.quib-ready" ]; then
   echo "setup: preparing the Wine prefix $prefix"
-  export WINEPREFIX=$prefix WINEDEBUG=-all LOCPATH=$locdir LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  export WINEPREFIX=$prefix WINEDEBUG=-all LOCPATH=$locdir
+  export LANG=zh_CN.UTF-8
   mkdir -p "$build"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w

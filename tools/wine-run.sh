@@ -6,8 +6,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUIB_BUILD_ROOT:-$top/build}
 [ -f "$build/wineprefix/.quib-ready" ] || "$top/tools/setup.sh" "$build" >&2
-export WINEPREFIX=$build/wineprefix WINEDEBUG=${WINEDEBUG:--all}
-export LOCPATH=$build/locale LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export XDG_DATA_HOME=$build/xdg
-mkdir -p "$XDG_DATA_HOME"
-exec wine "$@"
+mkdir -p "$build/xdg"
+exec env WINEPREFIX="$build/wineprefix" WINEDEBUG="${WINEDEBUG:--all}" XDG_DATA_HOME="$build/xdg" \
+  LOCPATH="$build/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$@"

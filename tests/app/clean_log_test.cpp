@@ -62,3 +62,39 @@ TEST_F(EngineTest, LogThatCannotBeOpenedLosesWritesSilently) {
   fs.AddFile(L"Q:\\missing\\a.tmp", 1);
   EXPECT_EQ(cleaner.DeleteEntry(L"Q:\\missing\\a.tmp"), 1);  // deletion goes on without a log
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/win32/win32_platform.h"
+
+TEST(CleanLogOnWindows, LinesAreWrittenInTheChineseCodePage) {
+  platform::win32::Win32Platform win32;
+  const std::wstring folder = win32.system.TempPath() + L"quib-log-" + std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring junk = folder + L"\\文件.tmp";
+  std::ofstream(std::filesystem::path(junk)) << "junk";
+  const std::wstring logPath = folder + L"\\QuibDeleteFile";
+  CleanLog = win32.files.OpenForAppend(logPath);
+  ASSERT_NE(CleanLog, nullptr);
+
+  WriteLogText(L"\r\n清理时间:2009年\r\n");
+  TestCleaner cleaner;
+  EXPECT_EQ(cleaner.DeleteEntry(junk), 1);
+  CleanLog.reset();
+
+  std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string asciiFolder(folder.begin(), folder.end());  // the Wine temp folder's name is ASCII
+  EXPECT_EQ(bytes,
+            "\r\n\xC7\xE5\xC0\xED\xCA\xB1\xBC\xE4:2009\xC4\xEA\r\n"
+            "\xD3\xC3\xBB\xA7\xC1\xD9\xCA\xB1\xCE\xC4\xBC\xFE-\xCE\xC4\xBC\xFE-" +
+                asciiFolder + "\\\xCE\xC4\xBC\xFE.tmp\r\n");
+  std::filesystem::remove_all(std::filesystem::path(folder));
+}
+#endif

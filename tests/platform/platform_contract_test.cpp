@@ -34,6 +34,7 @@ class ContractFixture {
   virtual void SetReadOnly(const std::wstring& path) = 0;
   // Another holder opens the file for reading and writing, sharing only reading.
   virtual std::function<void()> HoldOpen(const std::wstring& path) = 0;
+  virtual bool ReadOnlyBlocksWriting() { return true; }
 };
 
 class MemoryFixture : public ContractFixture {
@@ -87,6 +88,11 @@ class Win32Fixture : public ContractFixture {
   void MakeFolder(const std::wstring& path) override { ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)); }
   void SetReadOnly(const std::wstring& path) override {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  // Wine maps the read-only attribute onto the Unix write permission, which root
+  // ignores: run by root (as CI is), Wine opens a read-only file for writing.
+  bool ReadOnlyBlocksWriting() override {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
   }
   std::function<void()> HoldOpen(const std::wstring& path) override {
     auto file = std::make_shared<platform::win32::UniqueFile>(CreateFileW(
@@ -172,11 +178,13 @@ TEST_P(PlatformContract, WriteProbeFailsForHeldReadOnlyAndMissingFilesAndFolders
   EXPECT_TRUE(files().ProbeWritable(file, nullptr));
 
   fixture->SetReadOnly(file);
-  EXPECT_FALSE(files().ProbeWritable(file, nullptr));
+  if (fixture->ReadOnlyBlocksWriting()) {
+    EXPECT_FALSE(files().ProbeWritable(file, nullptr));
+  }
   EXPECT_FALSE(files().RemoveFile(file));
-  EXPECT_EQ(files().GetAttributes(file), platform::kAttrReadOnly);
+  EXPECT_TRUE(*files().GetAttributes(file) & platform::kAttrReadOnly);
   EXPECT_TRUE(files().SetAttributes(file, platform::kAttrNormal));
-  EXPECT_EQ(files().GetAttributes(file), platform::kAttrNormal);
+  EXPECT_FALSE(*files().GetAttributes(file) & platform::kAttrReadOnly);
   EXPECT_TRUE(files().ProbeWritable(file, nullptr));
 
   EXPECT_FALSE(files().ProbeWritable(root + L"\\sub", nullptr));

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A folder link inside a folder being cleaned must neither be followed nor removed:
+# under Wine a Unix symbolic link to a folder is what a junction is on Windows. The
+# one-click run must delete the junk beside the links and leave the target's files.
+set -euo pipefail
+exe=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${QUIB_BUILD_ROOT:-$top/build}
+[ -f "$build/wineprefix/.quib-ready" ] || "$top/tools/setup.sh" "$build" >&2
+work=$build/wineprefix/drive_c/quib-link-test
+rm -rf "$work"
+mkdir -p "$work/scan/sub" "$work/victim/inner"
+echo keep >"$work/victim/keep.txt"
+echo keep >"$work/victim/inner/keep.txt"
+echo junk >"$work/scan/junk.tmp"
+echo junk >"$work/scan/sub/junk.tmp"
+ln -s ../victim "$work/scan/link"
+ln -s ../../victim "$work/scan/sub/deeper"
+
+output=$("$top/tools/wine-run.sh" "$exe" 'C:\quib-link-test\scan')
+echo "$output"
+fail() { echo "FAIL: $*"; exit 1; }
+grep -q '^listed 3 deleted 2' <<<"$output" || fail "expected the two junk files and their folder listed, the files deleted"
+[ -f "$work/victim/keep.txt" ] && [ -f "$work/victim/inner/keep.txt" ] || fail "the link's target lost files"
+[ -L "$work/scan/link" ] && [ -L "$work/scan/sub/deeper" ] || fail "a link was removed"
+[ ! -e "$work/scan/junk.tmp" ] && [ ! -e "$work/scan/sub/junk.tmp" ] || fail "junk beside the links survived"
+rm -rf "$work"
+echo PASS
