@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder =
             std::filesystem::path(root) / (L"top" + std::to_wstring(t)) / (L"sub" + std::to_wstring(s));
         std::filesystem::create_directories(folder);
-        for (int f = 0; f < perFolder; ++f) std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
+        for (int f = 0; f < perFolder; ++f)
+          std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
       }
   };
   const char* where = "Win32 file system";
@@ -117,8 +118,10 @@ int main(int argc, char** argv) {
   const size_t deleted = g_found;
   CleanLog.reset();
 
-  const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds, deleteRate = total / deleteSeconds;
-  std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total, kTopFolders * (kSubFolders + 1));
+  const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds,
+               deleteRate = total / deleteSeconds;
+  std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total,
+              kTopFolders * (kSubFolders + 1));
   std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
   std::printf("  walk + write probe  %10.0f files/s                         probe/floor  %.2f\n", probeRate,
               probeSeconds / walkSeconds);

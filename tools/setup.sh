@@ -20,9 +20,11 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
+  mkdir -p "$build"
+  log=$build/apt.log
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1 ||
+    { cat "$log"; echo "setup: package installation failed" >&2; exit 1; }
 fi
 
 # A locale of our own, so nothing on the machine has to be reconfigured.

@@ -16,9 +16,12 @@ Unit UnitFor(double bytes) {
 
 double Scaled(double bytes, Unit unit) {
   switch (unit) {
-    case Unit::Megabytes: return bytes / 1048576.0;
-    case Unit::Kilobytes: return bytes / 1024.0;
-    case Unit::Bytes: break;
+    case Unit::Megabytes:
+      return bytes / 1048576.0;
+    case Unit::Kilobytes:
+      return bytes / 1024.0;
+    case Unit::Bytes:
+      break;
   }
   return bytes;
 }
@@ -42,17 +45,14 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
   return platform::FormatText(format, files, folders, Scaled(size, unit));
 }
 
-std::wstring FormatRegistryTotals(uint32_t entries) {
-  return platform::FormatText(L"(共%d条注册表)", int(entries));
-}
+std::wstring FormatRegistryTotals(uint32_t entries) { return platform::FormatText(L"(共%d条注册表)", int(entries)); }
 
 std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
   if (!cleaner || (cleaner->fileCount == 0 && cleaner->folderCount == 0)) return std::wstring();
   return FormatFileTotals(cleaner->fileCount, cleaner->folderCount, cleaner->totalBytes, false);
 }
 
-std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes,
-                              int32_t scanOnly) {
+std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly) {
   static constexpr const wchar_t* kFormats[] = {
       L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f MB (%.0f 字节)\n",
       L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f KB (%.0f 字节)\n",

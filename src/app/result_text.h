@@ -15,5 +15,4 @@ std::wstring FormatRegistryTotals(uint32_t entries);
 // The running totals suffix of a cleaner; empty while it has no file and no folder.
 std::wstring FormatItemTotals(const ICleanerBase* cleaner);
 // The status line at the end of a run, in the scan wording when scanOnly is non-zero.
-std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes,
-                              int32_t scanOnly);
+std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);

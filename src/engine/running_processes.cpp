@@ -6,9 +6,9 @@
 std::vector<std::wstring> RunningProcessList;
 
 const std::array<std::wstring_view, 15> BrowserProcessNames = {
-    L"iexplore.exe", L"360se.exe",     L"sogouexplorer.exe", L"theworld.exe", L"maxthon.exe",
-    L"safari.exe",   L"netscape.exe",  L"ttraveler.exe",     L"qqbrowser.exe", L"Opera.exe",
-    L"Chrome.exe",   L"firefox.exe",   L"tango3.exe",        L"TangoWeb.exe", L"GreenBrowser.exe",
+    L"iexplore.exe", L"360se.exe",    L"sogouexplorer.exe", L"theworld.exe",  L"maxthon.exe",
+    L"safari.exe",   L"netscape.exe", L"ttraveler.exe",     L"qqbrowser.exe", L"Opera.exe",
+    L"Chrome.exe",   L"firefox.exe",  L"tango3.exe",        L"TangoWeb.exe",  L"GreenBrowser.exe",
 };
 
 void RefreshRunningProcessList() {

@@ -8,8 +8,8 @@ namespace platform {
 
 wchar_t FoldCase(wchar_t c) {
   if (c < 0x80) return (c >= L'a' && c <= L'z') ? wchar_t(c - 0x20) : c;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) ||                // Latin-1
-      (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||             // Greek
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) ||                     // Latin-1
+      (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||                  // Greek
       (c >= 0x430 && c <= 0x44F) || (c >= 0xFF41 && c <= 0xFF5A))  // Cyrillic, full-width
     return wchar_t(c - 0x20);
   if (c >= 0x450 && c <= 0x45F) return wchar_t(c - 0x50);

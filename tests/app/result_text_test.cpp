@@ -44,9 +44,11 @@ TEST(ResultText, ItemTotalsNeedAFileOrAFolder) {
 }
 
 TEST(ResultText, RunSummaryInBothWordings) {
-  EXPECT_EQ(FormatRunSummary(2, 120, 4, 5242880.0, 1), L"共扫描到 2 条注册表信息, 120 个文件, 4 个文件夹, 共 5.00 MB (5242880 字节)\n");
+  EXPECT_EQ(FormatRunSummary(2, 120, 4, 5242880.0, 1),
+            L"共扫描到 2 条注册表信息, 120 个文件, 4 个文件夹, 共 5.00 MB (5242880 字节)\n");
   EXPECT_EQ(FormatRunSummary(0, 0, 0, 0.0, 1), L"共扫描到 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
   EXPECT_EQ(FormatRunSummary(0, 0, 0, 0.0, 0), L"共清理 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
-  EXPECT_EQ(FormatRunSummary(1, 2, 3, 1048576.0, 0), L"共清理 1 条注册表信息, 2 个文件, 3 个文件夹, 共 1024.00 KB (1048576 字节)\n");
+  EXPECT_EQ(FormatRunSummary(1, 2, 3, 1048576.0, 0),
+            L"共清理 1 条注册表信息, 2 个文件, 3 个文件夹, 共 1024.00 KB (1048576 字节)\n");
   EXPECT_EQ(FormatRegistryTotals(7), L"(共7条注册表)");
 }

@@ -98,7 +98,8 @@ TEST_F(EngineTest, CleanDeletesEveryListedEntryAndRemovesItsNode) {
   fs.AddFile(temp + L"\\held.tmp", 1);
   fs.HoldOpen(temp + L"\\held.tmp");
   FakeTree tree;
-  for (const wchar_t* name : {L"\\a.tmp", L"\\held.tmp", L"\\sub\\b.tmp", L"\\sub"}) tree.Add(cleaner.itemNode, temp + name);
+  for (const wchar_t* name : {L"\\a.tmp", L"\\held.tmp", L"\\sub\\b.tmp", L"\\sub"})
+    tree.Add(cleaner.itemNode, temp + name);
   tree.Add(7, temp + L"\\other.tmp");  // another item's finding stays
 
   cleaner.Clean(&tree);

@@ -25,8 +25,8 @@ TEST_F(EngineTest, CheckPathSafetyStopsOnPathsWithoutARealFolder) {
     std::wstring path;
     bool stops;
   } cases[] = {
-      {L"C:\\*.*", true},  {L"\\*.*", true},  {L"*.*", true},        {L"", true},
-      {L"c:", true}, {L"C:\\Windows\\*.*", false}, {L"D:\\a\\*.*", false}, {L"C:\\ab", false},
+      {L"C:\\*.*", true},           {L"\\*.*", true},       {L"*.*", true},     {L"", true}, {L"c:", true},
+      {L"C:\\Windows\\*.*", false}, {L"D:\\a\\*.*", false}, {L"C:\\ab", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.path));
@@ -36,8 +36,9 @@ TEST_F(EngineTest, CheckPathSafetyStopsOnPathsWithoutARealFolder) {
         ADD_FAILURE() << "no stop";
       } catch (const ProcessExit& exit) {
         EXPECT_EQ(exit.exitCode, 0);
-        EXPECT_EQ(exit.message,
-                  L"清理工具检测到您的系统异常,为了避免因为异常误删系统文件清理工具被迫退出，给您带来的不便敬请谅解！谢谢！");
+        EXPECT_EQ(
+            exit.message,
+            L"清理工具检测到您的系统异常,为了避免因为异常误删系统文件清理工具被迫退出，给您带来的不便敬请谅解！谢谢！");
       }
     } else {
       EXPECT_NO_THROW(ICleanerBase::CheckPathSafety(c.path));
@@ -63,8 +64,8 @@ TEST_F(EngineTest, RecursiveScanListsFilesThenTheirFolderAndCountsThem) {
   EXPECT_EQ(cleaner.ScanPath(kTemp + L"\\*.*"), kScanUsable);
 
   const std::vector<std::wstring> expected = {
-      kTemp + L"\\a.tmp",        kTemp + L"\\empty",        kTemp + L"\\sub\\b.log",
-      kTemp + L"\\sub\\deep\\c.dat", kTemp + L"\\sub\\deep", kTemp + L"\\sub",
+      kTemp + L"\\a.tmp",     kTemp + L"\\empty", kTemp + L"\\sub\\b.log", kTemp + L"\\sub\\deep\\c.dat",
+      kTemp + L"\\sub\\deep", kTemp + L"\\sub",
   };
   EXPECT_EQ(ReportedTexts(NotifyEntryFound), expected);
   EXPECT_EQ(cleaner.fileCount, 3);
@@ -83,13 +84,10 @@ TEST_F(EngineTest, PatternKindsDecideWhatIsScanned) {
     int files;
     int folders;
   } cases[] = {
-      {L"\\*.tmp", 2, 0},   // one folder, either letter case, no recursion
-      {L"\\*.TMP", 2, 0},
-      {L"\\*.*", 4, 1},     // recursive
-      {L"\\ab*.tmp", 0, 0}, // a star that does not start the name: nothing
-      {L"\\three.log", 1, 0},
-      {L"\\missing.log", 0, 0},
-      {L"\\nowhere\\*.*", 0, 0},
+      {L"\\*.tmp", 2, 0},                        // one folder, either letter case, no recursion
+      {L"\\*.TMP", 2, 0},     {L"\\*.*", 4, 1},  // recursive
+      {L"\\ab*.tmp", 0, 0},                      // a star that does not start the name: nothing
+      {L"\\three.log", 1, 0}, {L"\\missing.log", 0, 0}, {L"\\nowhere\\*.*", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.pattern));

@@ -95,8 +95,8 @@ class Win32Fixture : public ContractFixture {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
   }
   std::function<void()> HoldOpen(const std::wstring& path) override {
-    auto file = std::make_shared<platform::win32::UniqueFile>(CreateFileW(
-        path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    auto file = std::make_shared<platform::win32::UniqueFile>(
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(*file);
     return [file] { file->Reset(); };
   }

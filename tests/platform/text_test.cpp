@@ -20,13 +20,22 @@ TEST(Text, PatternsMatchLikeFindFirstFile) {
     const wchar_t* name;
     bool matches;
   } cases[] = {
-      {L"*.*", L"noext", true},      {L"*.*", L"a.b", true},          {L"*.tmp", L"A.TMP", true},
-      {L"*.tmp", L"a.tmpx", false},  {L"*.~*", L"doc.~1", true},      {L"*.~*", L"doc.txt", false},
-      {L"a?c", L"abc", true},        {L"a?c", L"ac", false},          {L"ab*", L"ab", true},
-      {L"foo.*", L"foo", true},      {L"thumbs.db", L"Thumbs.DB", true}, {L"*.log", L"x.log.bak", false},
+      {L"*.*", L"noext", true},
+      {L"*.*", L"a.b", true},
+      {L"*.tmp", L"A.TMP", true},
+      {L"*.tmp", L"a.tmpx", false},
+      {L"*.~*", L"doc.~1", true},
+      {L"*.~*", L"doc.txt", false},
+      {L"a?c", L"abc", true},
+      {L"a?c", L"ac", false},
+      {L"ab*", L"ab", true},
+      {L"foo.*", L"foo", true},
+      {L"thumbs.db", L"Thumbs.DB", true},
+      {L"*.log", L"x.log.bak", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << platform::ToUtf8(c.pattern) << " ~ " << platform::ToUtf8(c.name);
+    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches)
+        << platform::ToUtf8(c.pattern) << " ~ " << platform::ToUtf8(c.name);
 }
 
 TEST(Text, FormatAndUtf8) {

@@ -67,8 +67,7 @@ const std::shared_ptr<Node>& DotNode(bool twoDots) {
 // a directory's entries; the full path is built in one reused buffer.
 class MemoryFind : public IFindFile {
  public:
-  MemoryFind(std::wstring folder, std::vector<std::shared_ptr<Node>> entries)
-      : entries_(std::move(entries)) {
+  MemoryFind(std::wstring folder, std::vector<std::shared_ptr<Node>> entries) : entries_(std::move(entries)) {
     entry_.fullPath = std::move(folder);
     entry_.fullPath += L'\\';
     prefixLength_ = entry_.fullPath.size();
@@ -245,8 +244,7 @@ bool MemoryFileSystem::ProbeWritable(const std::wstring& path, uint32_t* size) {
 std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path) {
   auto node = Resolve(path, false);
   if (!node) return std::nullopt;
-  if (node->folder)
-    return kAttrDirectory | node->attributes | (node->linkTarget.empty() ? 0 : kAttrReparsePoint);
+  if (node->folder) return kAttrDirectory | node->attributes | (node->linkTarget.empty() ? 0 : kAttrReparsePoint);
   return node->attributes ? node->attributes : kAttrNormal;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/win32/win32_platform.h"
 
-#include <windows.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <ctime>
 
@@ -15,8 +15,7 @@ namespace {
 
 class Win32Find : public IFindFile {
  public:
-  Win32Find(UniqueFind handle, const WIN32_FIND_DATAW& data, std::wstring folderPrefix)
-      : handle_(std::move(handle)) {
+  Win32Find(UniqueFind handle, const WIN32_FIND_DATAW& data, std::wstring folderPrefix) : handle_(std::move(handle)) {
     entry_.fullPath = std::move(folderPrefix);
     prefixLength_ = entry_.fullPath.size();
     Fill(data);
@@ -65,11 +64,16 @@ class Win32AppendFile : public IAppendFile {
 
 int Csidl(KnownFolder folder) {
   switch (folder) {
-    case KnownFolder::Profile: return CSIDL_PROFILE;
-    case KnownFolder::ProgramFiles: return CSIDL_PROGRAM_FILES;
-    case KnownFolder::AppData: return CSIDL_APPDATA;
-    case KnownFolder::LocalAppData: return CSIDL_LOCAL_APPDATA;
-    case KnownFolder::CommonDocuments: return CSIDL_COMMON_DOCUMENTS;
+    case KnownFolder::Profile:
+      return CSIDL_PROFILE;
+    case KnownFolder::ProgramFiles:
+      return CSIDL_PROGRAM_FILES;
+    case KnownFolder::AppData:
+      return CSIDL_APPDATA;
+    case KnownFolder::LocalAppData:
+      return CSIDL_LOCAL_APPDATA;
+    case KnownFolder::CommonDocuments:
+      return CSIDL_COMMON_DOCUMENTS;
   }
   return -1;
 }
@@ -171,7 +175,7 @@ std::optional<LocalTime> Win32System::Now() {
   struct tm fields;
   if (now == -1 || _localtime64_s(&fields, &now) != 0) return std::nullopt;
   return LocalTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                   fields.tm_hour, fields.tm_min, fields.tm_sec};
+                   fields.tm_hour,        fields.tm_min,     fields.tm_sec};
 }
 
 std::string Win32System::ToAnsi(const std::wstring& text) {
