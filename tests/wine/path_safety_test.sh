@@ -10,6 +10,10 @@ canary=$build/wineprefix/drive_c/quib-canary.tmp
 echo canary >"$canary"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A Wine server already running for this prefix was started without this display and
+# would put the message box nowhere: wait until it has gone (the test runs alone).
+WINEPREFIX=$build/wineprefix wineserver -w
+
 out=$(mktemp)
 "$top/tools/wine-run.sh" "$exe" 'C:' >"$out" 2>&1 &
 program=$!
