@@ -18,6 +18,8 @@ for i in 1 2 3; do head -c $((i * 1500)) /dev/zero >"$sample/cache/old/page$i.tm
 echo "stale" >"$sample/logs/setup.log"
 echo "== one-click clean of C:\\users\\Public\\quib-sample-junk under Wine"
 tools/wine-run.sh build/windows/tests/one_click_folder.exe 'C:\users\Public\quib-sample-junk'
+echo "== the end of its cleaning log (written in code page 936)"
+iconv -f GBK -t UTF-8 build/windows/tests/QuibDeleteFile | tail -n 8
 echo "== file engine benchmark, in-memory platform"
 build/native/bench/scan_bench
 echo "== file engine benchmark, Win32 file system under Wine"

@@ -1,5 +1,6 @@
 // Runs a one-click style clean of one folder through the real Win32 platform: every
-// entry ScanPath reports is deleted at once. Prints what it listed and deleted.
+// entry ScanPath reports is deleted at once and logged in the cleaning log beside this
+// program. Prints what it listed and deleted.
 #include <cstdio>
 #include <string>
 
@@ -30,8 +31,10 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   platform::win32::Win32Platform system;
+  OpenCleanLog();
+  AppendCleaningTimeLine();
   FolderCleaner cleaner;
-  cleaner.title = L"test";
+  cleaner.title = L"示例垃圾文件";
   cleaner.resultCallback = DeleteOnReport;
   g_cleaner = &cleaner;
   cleaner.ScanPath(std::wstring(argv[1]) + L"\\*.*");
