@@ -24,7 +24,7 @@ enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 
 class ICleanerBase;
 
-using ResultCallback = void (*)(const std::wstring& text, uint32_t code, TreeItem node);
+using ResultCallbackFn = void (*)(const std::wstring& text, uint32_t code, TreeItem node);
 using PathProvider = void (*)(ICleanerBase* cleaner);
 using RegistryScanFn = void (*)(platform::RegistryRoot root, const std::wstring& keyPath, ICleanerBase* cleaner);
 using RegistryCleanFn = void (*)(ICleanerBase* cleaner);
@@ -37,7 +37,7 @@ struct CleanerItemDesc {
   std::wstring description;
   std::wstring title;
   std::wstring settingsKey;
-  ResultCallback resultCallback = nullptr;
+  ResultCallbackFn resultCallback = nullptr;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
   PathProvider pathProvider = nullptr;
@@ -93,7 +93,7 @@ class ICleanerBase {
   std::wstring description;
   std::wstring settingsKey;
   std::wstring statusNote;
-  ResultCallback resultCallback = nullptr;
+  ResultCallbackFn resultCallback = nullptr;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
 

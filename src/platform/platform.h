@@ -64,6 +64,36 @@ class IFileSystem {
   virtual bool PathExists(const std::wstring& path) = 0;
   // Opens or creates a file for appending, sharing writing; null when that fails.
   virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;
+  // Creates the file when it is missing (open-always, sharing reading) and closes it.
+  virtual bool CreateIfMissing(const std::wstring& path) = 0;
+};
+
+// Private-profile (ini) files: GetPrivateProfileStringW and its kin. Section and key
+// names are matched without regard to letter case; every write reaches the file at once.
+class IIniFiles {
+ public:
+  virtual ~IIniFiles() = default;
+  // The value, or the default when the key (or the file) is missing, cut to fit a
+  // buffer of bufferChars characters with its terminating zero. With no key: the
+  // section's key names, each followed by a zero.
+  virtual std::wstring ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
+                                  const std::wstring& defaultValue, size_t bufferChars) = 0;
+  // The value read as an integer (sign and leading blanks allowed; reading stops at the
+  // first character that is not a digit); the default when the key is missing or empty.
+  virtual int32_t ReadInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                          int32_t defaultValue) = 0;
+  // Creates the file, section and key as needed.
+  virtual bool WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                           const std::wstring& value) = 0;
+};
+
+// The recycle bin of all drives together.
+class IRecycleBin {
+ public:
+  virtual ~IRecycleBin() = default;
+  virtual bool Query(uint64_t* totalBytes, uint64_t* items) = 0;
+  // SHEmptyRecycleBinW flags: 1 no confirmation, 2 no progress window, 4 no sound.
+  virtual bool Empty(uint32_t flags) = 0;
 };
 
 class IProcesses {
@@ -103,6 +133,8 @@ struct Services {
   IFileSystem* files = nullptr;
   IProcesses* processes = nullptr;
   ISystem* system = nullptr;
+  IIniFiles* ini = nullptr;
+  IRecycleBin* recycleBin = nullptr;
 };
 
 // The process-wide services: the program installs the Win32 ones at start-up, tests
@@ -111,5 +143,7 @@ void Install(const Services& services);
 IFileSystem& Files();
 IProcesses& Processes();
 ISystem& System();
+IIniFiles& IniFiles();
+IRecycleBin& RecycleBinOfAllDrives();
 
 }  // namespace platform

@@ -94,4 +94,36 @@ std::string ToUtf8(std::wstring_view text) {
   return out;
 }
 
+std::wstring FromUtf8(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    uint32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    bool valid = extra >= 0;
+    for (int k = 1; valid && k <= extra; ++k) {
+      if (i + size_t(k) >= text.size() || (static_cast<unsigned char>(text[i + size_t(k)]) & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      c = (c << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+    }
+    if (!valid) {
+      out += wchar_t(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += size_t(extra) + 1;
+    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+      c -= 0x10000;
+      out += wchar_t(0xD800 + (c >> 10));
+      out += wchar_t(0xDC00 + (c & 0x3FF));
+    } else {
+      out += wchar_t(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace platform

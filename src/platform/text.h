@@ -21,5 +21,7 @@ std::wstring_view FileNamePart(std::wstring_view path);
 std::wstring FormatText(const wchar_t* format, ...);
 // UTF-8 form of a wide string (UTF-16 or UTF-32, whichever wchar_t holds).
 std::string ToUtf8(std::wstring_view text);
+// Wide form of UTF-8 text; a malformed byte becomes U+FFFD.
+std::wstring FromUtf8(std::string_view text);
 
 }  // namespace platform

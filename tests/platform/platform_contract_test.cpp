@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <filesystem>
 
 #include "platform/win32/unique_handle.h"
@@ -28,6 +30,8 @@ class ContractFixture {
  public:
   virtual ~ContractFixture() = default;
   virtual platform::IFileSystem& Files() = 0;
+  virtual platform::IIniFiles& Ini() = 0;
+  virtual platform::IRecycleBin& Bin() = 0;
   virtual std::wstring Root() = 0;  // an empty folder of this test's own
   virtual void MakeFile(const std::wstring& path, uint32_t size) = 0;
   virtual void MakeFolder(const std::wstring& path) = 0;
@@ -35,11 +39,26 @@ class ContractFixture {
   // Another holder opens the file for reading and writing, sharing only reading.
   virtual std::function<void()> HoldOpen(const std::wstring& path) = 0;
   virtual bool ReadOnlyBlocksWriting() { return true; }
+  virtual void WriteBytes(const std::wstring& path, const std::string& bytes) = 0;
+  // Deletes the file into the recycle bin.
+  virtual void Trash(const std::wstring& path) = 0;
 };
 
 class MemoryFixture : public ContractFixture {
  public:
   platform::IFileSystem& Files() override { return memory_.files; }
+  platform::IIniFiles& Ini() override { return memory_.ini; }
+  platform::IRecycleBin& Bin() override { return memory_.recycleBin; }
+  void WriteBytes(const std::wstring& path, const std::string& bytes) override {
+    memory_.files.SetFileBytes(path, bytes);
+  }
+  void Trash(const std::wstring& path) override {
+    uint32_t size = 0;
+    ASSERT_TRUE(memory_.files.ProbeWritable(path, &size));
+    ASSERT_TRUE(memory_.files.RemoveFile(path));
+    ++memory_.recycleBin.items;
+    memory_.recycleBin.bytes += size;
+  }
   std::wstring Root() override {
     memory_.files.AddFolder(L"C:\\contract");
     return L"C:\\contract";
@@ -68,6 +87,23 @@ class Win32Fixture : public ContractFixture {
     }
   }
   platform::IFileSystem& Files() override { return files_; }
+  platform::IIniFiles& Ini() override { return ini_; }
+  platform::IRecycleBin& Bin() override { return bin_; }
+  void WriteBytes(const std::wstring& path, const std::string& bytes) override {
+    platform::win32::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr));
+  }
+  void Trash(const std::wstring& path) override {
+    const std::wstring from = path + L'\0';  // a list of paths, ended by an empty one
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    ASSERT_EQ(SHFileOperationW(&operation), 0);
+  }
   std::wstring Root() override {
     static int counter = 0;
     wchar_t temp[MAX_PATH + 1];
@@ -103,6 +139,8 @@ class Win32Fixture : public ContractFixture {
 
  private:
   platform::win32::Win32FileSystem files_;
+  platform::win32::Win32IniFiles ini_;
+  platform::win32::Win32RecycleBin bin_;
   std::wstring root_;
 };
 #endif
@@ -228,6 +266,82 @@ TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {
   log->Write("x", 1);
   EXPECT_EQ(log->Size(), 1u);
   EXPECT_EQ(files().OpenForAppend(root + L"\\missing\\log"), nullptr);
+}
+
+TEST_P(PlatformContract, IniFilesReadWhatWasWrittenAndDefaultsOtherwise) {
+  platform::IIniFiles& ini = fixture->Ini();
+  const std::wstring path = root + L"\\config.ini";
+  const std::wstring key = L"ScanUserTempFile", missing = L"Missing";
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", &key, L"dflt", 260), L"dflt");
+  EXPECT_EQ(ini.ReadInt(path, L"Contribution", key, 5), 5);
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", nullptr, L"", 260), L"");
+
+  ASSERT_TRUE(ini.WriteString(path, L"Contribution", key, L"2"));
+  EXPECT_TRUE(files().PathExists(path));
+  ASSERT_TRUE(ini.WriteString(path, L"Contribution", L"用户临时文件", L"清理 完成"));
+  ASSERT_TRUE(ini.WriteString(path, L"Other", key, L"1"));
+  ASSERT_TRUE(ini.WriteString(path, L"contribution", L"SCANUSERTEMPFILE", L"1"));  // names ignore case
+
+  EXPECT_EQ(ini.ReadString(path, L"CONTRIBUTION", &key, L"", 260), L"1");
+  EXPECT_EQ(ini.ReadInt(path, L"Other", key, 0), 1);
+  const std::wstring chinese = L"用户临时文件";
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", &chinese, L"", 260), L"清理 完成");
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", &missing, L"", 260), L"");
+  EXPECT_NE(ini.ReadString(path, L"Contribution", nullptr, L"", 260), L"");
+  EXPECT_EQ(ini.ReadString(path, L"Nowhere", nullptr, L"", 260), L"");
+
+  ASSERT_TRUE(ini.WriteString(path, L"Contribution", key, std::wstring(300, L'7')));
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", &key, L"", 260), std::wstring(259, L'7'));
+}
+
+TEST_P(PlatformContract, IniIntegersReadLikeGetPrivateProfileInt) {
+  platform::IIniFiles& ini = fixture->Ini();
+  const std::wstring path = root + L"\\numbers.ini";
+  fixture->WriteBytes(path, "[N]\r\nplain=12\r\nnegative=-5\r\n spaced = 7x \r\nword=abc\r\nempty=\r\n"
+                            "quoted=\"text\"\r\n");
+  struct Case {
+    const wchar_t* key;
+    int32_t expected;
+  } cases[] = {{L"plain", 12}, {L"negative", -5}, {L"spaced", 7}, {L"word", 0}, {L"empty", 99}, {L"absent", 99}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInt(path, L"N", c.key, 99), c.expected) << platform::ToUtf8(c.key);
+  const std::wstring quoted = L"quoted", spaced = L"spaced";
+  EXPECT_EQ(ini.ReadString(path, L"N", &quoted, L"", 260), L"text");
+  EXPECT_EQ(ini.ReadString(path, L"N", &spaced, L"", 260), L"7x");
+}
+
+TEST_P(PlatformContract, IniFileThatIsNotAnIniGivesDefaultsAndStillTakesWrites) {
+  platform::IIniFiles& ini = fixture->Ini();
+  const std::wstring path = root + L"\\junk.ini";
+  fixture->WriteBytes(path, "this is not an ini file\r\n=== ]]] [\r\nShowScanTitle\r\n");
+  const std::wstring key = L"ShowScanTitle";
+  EXPECT_EQ(ini.ReadInt(path, L"Contribution", key, 0), 0);
+  EXPECT_EQ(ini.ReadString(path, L"Contribution", &key, L"none", 260), L"none");
+  ASSERT_TRUE(ini.WriteString(path, L"Contribution", key, L"1"));
+  EXPECT_EQ(ini.ReadInt(path, L"Contribution", key, 0), 1);
+  EXPECT_FALSE(ini.WriteString(root + L"\\missing\\config.ini", L"Contribution", key, L"1"));
+}
+
+TEST_P(PlatformContract, RecycleBinCountsTrashedFilesUntilEmptied) {
+  platform::IRecycleBin& bin = fixture->Bin();
+  bin.Empty(7);  // whatever an earlier run left behind
+  uint64_t bytes = 1, items = 1;
+  ASSERT_TRUE(bin.Query(&bytes, &items));
+  EXPECT_EQ(items, 0u);
+  EXPECT_EQ(bytes, 0u);
+
+  fixture->MakeFile(root + L"\\a.tmp", 3);
+  fixture->MakeFile(root + L"\\b.tmp", 2045);
+  fixture->Trash(root + L"\\a.tmp");
+  fixture->Trash(root + L"\\b.tmp");
+  EXPECT_FALSE(files().PathExists(root + L"\\a.tmp"));
+  ASSERT_TRUE(bin.Query(&bytes, &items));
+  EXPECT_EQ(items, 2u);
+  EXPECT_EQ(bytes, 2048u);
+
+  EXPECT_TRUE(bin.Empty(3));
+  ASSERT_TRUE(bin.Query(&bytes, &items));
+  EXPECT_EQ(items, 0u);
+  EXPECT_EQ(bytes, 0u);
 }
 
 std::vector<FixtureKind> Fixtures() {

@@ -294,6 +294,161 @@ std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring&
   return std::make_unique<MemoryAppendFile>(node);
 }
 
+bool MemoryFileSystem::CreateIfMissing(const std::wstring& path) {
+  if (auto node = Resolve(path, true)) return !node->folder && node->holds == 0;
+  auto parent = Resolve(SplitLast(path).first, true);
+  if (!parent || !parent->folder) return false;
+  Create(path, false);
+  return true;
+}
+
+namespace {
+
+std::wstring_view Trim(std::wstring_view text) {
+  const size_t first = text.find_first_not_of(L" \t\r");
+  if (first == std::wstring_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(L" \t\r") - first + 1);
+}
+
+// An ini file as lines, with the rules GetPrivateProfileStringW applies: "[name]"
+// starts a section, "key=value" with blanks around both trimmed, names compared
+// without regard to case, the first match wins, lines of any other form are kept.
+struct IniText {
+  std::vector<std::wstring> lines;
+
+  explicit IniText(const std::string& bytes) {
+    std::wstring text = FromUtf8(bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(L'\n', start);
+      if (end == std::wstring::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+
+  static std::optional<std::wstring_view> SectionName(std::wstring_view line) {
+    line = Trim(line);
+    if (line.empty() || line[0] != L'[') return std::nullopt;
+    line.remove_prefix(1);
+    return Trim(line.substr(0, line.find(L']')));
+  }
+
+  // [first, last) line range of the section's body; nullopt when it is missing.
+  std::optional<std::pair<size_t, size_t>> Section(std::wstring_view name) const {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      auto found = SectionName(lines[i]);
+      if (!found || !EqualsNoCase(*found, name)) continue;
+      size_t end = i + 1;
+      while (end < lines.size() && !SectionName(lines[end])) ++end;
+      return std::make_pair(i + 1, end);
+    }
+    return std::nullopt;
+  }
+
+  static std::wstring_view KeyOf(std::wstring_view line) {
+    const size_t equals = line.find(L'=');
+    return equals == std::wstring_view::npos ? Trim(line) : Trim(line.substr(0, equals));
+  }
+
+  std::optional<size_t> KeyLine(std::pair<size_t, size_t> range, std::wstring_view key) const {
+    for (size_t i = range.first; i < range.second; ++i)
+      if (lines[i].find(L'=') != std::wstring::npos && EqualsNoCase(KeyOf(lines[i]), key)) return i;
+    return std::nullopt;
+  }
+
+  std::optional<std::wstring> Value(std::wstring_view section, std::wstring_view key) const {
+    auto range = Section(section);
+    if (!range) return std::nullopt;
+    auto line = KeyLine(*range, key);
+    if (!line) return std::nullopt;
+    std::wstring_view value = Trim(std::wstring_view(lines[*line]).substr(lines[*line].find(L'=') + 1));
+    if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+    return std::wstring(value);
+  }
+
+  std::string Bytes() const {
+    std::wstring text;
+    for (const std::wstring& line : lines) {
+      text += line;
+      if (line.empty() || line.back() != L'\r') text += L'\r';
+      text += L'\n';
+    }
+    return ToUtf8(text);
+  }
+};
+
+}  // namespace
+
+std::wstring MemoryIniFiles::ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
+                                        const std::wstring& defaultValue, size_t bufferChars) {
+  if (bufferChars == 0) return std::wstring();
+  const IniText ini(files_.PathExists(path) ? files_.FileBytes(path) : std::string());
+  std::wstring result;
+  if (key) {
+    result = ini.Value(section, *key).value_or(defaultValue);
+  } else if (auto range = ini.Section(section)) {
+    for (size_t i = range->first; i < range->second; ++i) {
+      const std::wstring_view name = IniText::KeyOf(ini.lines[i]);
+      if (!name.empty()) result.append(name).push_back(L'\0');
+    }
+  }
+  if (result.size() > bufferChars - 1) result.resize(bufferChars - 1);
+  return result;
+}
+
+int32_t MemoryIniFiles::ReadInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                                int32_t defaultValue) {
+  const std::wstring text = ReadString(path, section, &key, std::wstring(), 1024);
+  if (text.empty()) return defaultValue;
+  size_t i = 0;
+  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
+  uint32_t value = 0;  // wraps on overflow, as the system's conversion does
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) value = value * 10 + uint32_t(text[i] - L'0');
+  return int32_t(negative ? 0u - value : value);
+}
+
+bool MemoryIniFiles::WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& value) {
+  if (!files_.CreateIfMissing(path)) return false;
+  IniText ini(files_.FileBytes(path));
+  const std::wstring line = key + L"=" + value;
+  if (auto range = ini.Section(section)) {
+    if (auto existing = ini.KeyLine(*range, key)) {
+      ini.lines[*existing] = line;
+    } else {
+      size_t at = range->second;
+      while (at > range->first && Trim(ini.lines[at - 1]).empty()) --at;
+      ini.lines.insert(ini.lines.begin() + std::ptrdiff_t(at), line);
+    }
+  } else {
+    if (!ini.lines.empty() && !Trim(ini.lines.back()).empty()) ini.lines.push_back(std::wstring());
+    ini.lines.push_back(L"[" + section + L"]");
+    ini.lines.push_back(line);
+  }
+  files_.SetFileBytes(path, ini.Bytes());
+  return true;
+}
+
+bool MemoryRecycleBin::Query(uint64_t* totalBytes, uint64_t* itemCount) {
+  if (queryFails) return false;
+  *totalBytes = bytes;
+  *itemCount = items;
+  return true;
+}
+
+bool MemoryRecycleBin::Empty(uint32_t flags) {
+  emptyCalls.push_back(flags);
+  if (emptyFailures > 0) {
+    --emptyFailures;
+    return false;
+  }
+  items = bytes = 0;
+  return true;
+}
+
 bool MemoryProcesses::RunningNames(std::vector<std::wstring>& out) {
   out.clear();
   if (snapshotFails) return false;
@@ -316,7 +471,7 @@ std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text)
 
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
-MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system}); }
+MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system, &ini, &recycleBin}); }
 MemoryPlatform::~MemoryPlatform() { Install({}); }
 
 }  // namespace platform::memory

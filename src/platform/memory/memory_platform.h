@@ -46,6 +46,7 @@ class MemoryFileSystem : public IFileSystem {
   bool RemoveFolder(const std::wstring& path) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+  bool CreateIfMissing(const std::wstring& path) override;
 
   struct Node;
 
@@ -56,6 +57,34 @@ class MemoryFileSystem : public IFileSystem {
   std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children
   std::map<int, std::shared_ptr<Node>> holds_;
   int nextHold_ = 1;
+};
+
+// A reader and writer of ini files kept in the in-memory file system, as UTF-8 text
+// (this model's ANSI code page), with the private-profile rules of Windows.
+class MemoryIniFiles : public IIniFiles {
+ public:
+  explicit MemoryIniFiles(MemoryFileSystem& files) : files_(files) {}
+  std::wstring ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
+                          const std::wstring& defaultValue, size_t bufferChars) override;
+  int32_t ReadInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                  int32_t defaultValue) override;
+  bool WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                   const std::wstring& value) override;
+
+ private:
+  MemoryFileSystem& files_;
+};
+
+class MemoryRecycleBin : public IRecycleBin {
+ public:
+  uint64_t items = 0;
+  uint64_t bytes = 0;
+  bool queryFails = false;
+  int emptyFailures = 0;            // how many Empty calls fail before one succeeds
+  std::vector<uint32_t> emptyCalls;  // the flags of every Empty call
+
+  bool Query(uint64_t* totalBytes, uint64_t* itemCount) override;
+  bool Empty(uint32_t flags) override;
 };
 
 class MemoryProcesses : public IProcesses {
@@ -97,6 +126,8 @@ class MemoryPlatform {
   MemoryFileSystem files;
   MemoryProcesses processes;
   MemorySystem system;
+  MemoryIniFiles ini{files};
+  MemoryRecycleBin recycleBin;
 };
 
 }  // namespace platform::memory

@@ -1,9 +1,12 @@
 #include "platform/win32/win32_platform.h"
 
+// windows.h comes first: the other system headers build on it.
+#include <windows.h>
+
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
-#include <windows.h>
 
 #include <ctime>
 
@@ -121,6 +124,43 @@ std::unique_ptr<IAppendFile> Win32FileSystem::OpenForAppend(const std::wstring& 
   return std::make_unique<Win32AppendFile>(std::move(file));
 }
 
+bool Win32FileSystem::CreateIfMissing(const std::wstring& path) {
+  UniqueFile file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.IsValid();
+}
+
+std::wstring Win32IniFiles::ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
+                                       const std::wstring& defaultValue, size_t bufferChars) {
+  if (bufferChars == 0) return std::wstring();
+  std::wstring buffer(bufferChars, L'\0');
+  const DWORD length = GetPrivateProfileStringW(section.c_str(), key ? key->c_str() : nullptr, defaultValue.c_str(),
+                                                buffer.data(), DWORD(bufferChars), path.c_str());
+  buffer.resize(length);
+  return buffer;
+}
+
+int32_t Win32IniFiles::ReadInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                               int32_t defaultValue) {
+  return int32_t(GetPrivateProfileIntW(section.c_str(), key.c_str(), defaultValue, path.c_str()));
+}
+
+bool Win32IniFiles::WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                                const std::wstring& value) {
+  return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != 0;
+}
+
+bool Win32RecycleBin::Query(uint64_t* totalBytes, uint64_t* items) {
+  SHQUERYRBINFO info = {};
+  info.cbSize = sizeof(info);
+  if (FAILED(SHQueryRecycleBinW(nullptr, &info))) return false;
+  *totalBytes = uint64_t(info.i64Size);
+  *items = uint64_t(info.i64NumItems);
+  return true;
+}
+
+bool Win32RecycleBin::Empty(uint32_t flags) { return SUCCEEDED(SHEmptyRecycleBinW(nullptr, nullptr, flags)); }
+
 bool Win32Processes::RunningNames(std::vector<std::wstring>& names) {
   names.clear();
   UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -152,7 +192,8 @@ std::wstring Win32System::WindowsFolder() {
 
 std::wstring Win32System::KnownFolderPath(KnownFolder folder) {
   wchar_t path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathW(nullptr, path, Csidl(folder), FALSE)) return std::wstring();
+  // Create flag set: a standard folder that does not exist yet is made, not reported missing.
+  if (!SHGetSpecialFolderPathW(nullptr, path, Csidl(folder), TRUE)) return std::wstring();
   return path;
 }
 
@@ -192,7 +233,7 @@ void Win32System::ExitWithMessage(const std::wstring& text) {
   ExitProcess(0);
 }
 
-Win32Platform::Win32Platform() { Install({&files, &processes, &system}); }
+Win32Platform::Win32Platform() { Install({&files, &processes, &system, &ini, &recycleBin}); }
 Win32Platform::~Win32Platform() { Install({}); }
 
 }  // namespace platform::win32

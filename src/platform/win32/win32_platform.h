@@ -16,6 +16,23 @@ class Win32FileSystem : public IFileSystem {
   bool RemoveFolder(const std::wstring& path) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+  bool CreateIfMissing(const std::wstring& path) override;
+};
+
+class Win32IniFiles : public IIniFiles {
+ public:
+  std::wstring ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
+                          const std::wstring& defaultValue, size_t bufferChars) override;
+  int32_t ReadInt(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                  int32_t defaultValue) override;
+  bool WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
+                   const std::wstring& value) override;
+};
+
+class Win32RecycleBin : public IRecycleBin {
+ public:
+  bool Query(uint64_t* totalBytes, uint64_t* items) override;
+  bool Empty(uint32_t flags) override;
 };
 
 class Win32Processes : public IProcesses {
@@ -46,6 +63,8 @@ class Win32Platform {
   Win32FileSystem files;
   Win32Processes processes;
   Win32System system;
+  Win32IniFiles ini;
+  Win32RecycleBin recycleBin;
 };
 
 }  // namespace platform::win32
