@@ -297,8 +297,9 @@ TEST_P(PlatformContract, IniFilesReadWhatWasWrittenAndDefaultsOtherwise) {
 TEST_P(PlatformContract, IniIntegersReadLikeGetPrivateProfileInt) {
   platform::IIniFiles& ini = fixture->Ini();
   const std::wstring path = root + L"\\numbers.ini";
-  fixture->WriteBytes(path, "[N]\r\nplain=12\r\nnegative=-5\r\n spaced = 7x \r\nword=abc\r\nempty=\r\n"
-                            "quoted=\"text\"\r\n");
+  fixture->WriteBytes(path,
+                      "[N]\r\nplain=12\r\nnegative=-5\r\n spaced = 7x \r\nword=abc\r\nempty=\r\n"
+                      "quoted=\"text\"\r\n");
   struct Case {
     const wchar_t* key;
     int32_t expected;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/clean_log.h"
+#include "app/settings.h"
+#include "app/workflow.h"
 #include "engine/cleaner_base.h"
 #include "engine/run_state.h"
 #include "engine/running_processes.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/text.h"
+#include "targets/system_junk.h"
 
 struct Report {
   std::wstring text;
@@ -54,6 +57,12 @@ class EngineTest : public ::testing::Test {
     ProgressTick = 0;
     RunningProcessList.clear();
     CleanLog.reset();
+    Settings = CIniFile();
+    CurrentCleaner = nullptr;
+    NodeRefreshCounter = 0;
+    WindowsFolder.clear();
+    ProfileFolder.clear();
+    TempFolder.clear();
   }
   void TearDown() override { CleanLog.reset(); }
 
@@ -62,7 +71,7 @@ class EngineTest : public ::testing::Test {
     memory.files.AddFolder(L"C:\\Program Files\\QuibCleaner");
     OpenCleanLog();
   }
-  std::string LogBytes() const { return memory.files.FileBytes(L"C:\\Program Files\\QuibCleaner\\QuibDeleteFile"); }
+  std::string LogBytes() const { return memory.files.FileBytes(CleanLogPath()); }
 
   platform::memory::MemoryPlatform memory;
   platform::memory::MemoryFileSystem& fs = memory.files;

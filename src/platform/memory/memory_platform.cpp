@@ -317,7 +317,8 @@ struct IniText {
   std::vector<std::wstring> lines;
 
   explicit IniText(const std::string& bytes) {
-    std::wstring text = FromUtf8(bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
+    std::wstring text =
+        FromUtf8(bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
     size_t start = 0;
     while (start < text.size()) {
       size_t end = text.find(L'\n', start);

@@ -80,7 +80,7 @@ class MemoryRecycleBin : public IRecycleBin {
   uint64_t items = 0;
   uint64_t bytes = 0;
   bool queryFails = false;
-  int emptyFailures = 0;            // how many Empty calls fail before one succeeds
+  int emptyFailures = 0;             // how many Empty calls fail before one succeeds
   std::vector<uint32_t> emptyCalls;  // the flags of every Empty call
 
   bool Query(uint64_t* totalBytes, uint64_t* itemCount) override;

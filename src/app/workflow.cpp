@@ -1,0 +1,243 @@
+#include "app/workflow.h"
+
+#include <chrono>
+
+#include "app/clean_log.h"
+#include "app/result_text.h"
+#include "app/settings.h"
+#include "engine/run_state.h"
+#include "engine/running_processes.h"
+#include "platform/text.h"
+
+std::atomic<ScanWorkflow*> MainDialogInstance{nullptr};
+std::atomic<ICleanerBase*> CurrentCleaner{nullptr};
+std::atomic<uint32_t> NodeRefreshCounter{0};
+
+const std::array<std::wstring_view, 16> BrowserWarningList = {
+    L"iexplore.exe", L"360se.exe",     L"sogouexplorer.exe", L"maxthon.exe", L"maxthon3.exe", L"safari.exe",
+    L"netscape.exe", L"ttraveler.exe", L"qqbrowser.exe",     L"Opera.exe",   L"Chrome.exe",   L"115br.exe",
+    L"tangoweb.exe", L"360Chrome.exe", L"theworld.exe",      L"firefox.exe",
+};
+
+namespace {
+
+constexpr wchar_t kTotalsMark[] = L"(共";
+constexpr wchar_t kCleanedMark[] = L"(已清理)";
+
+}  // namespace
+
+void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node) {
+  // Once the window is going away nothing reaches it; the worker ends at its next
+  // stop test instead of being ended here.
+  if (ScanWorkflow* workflow = MainDialogInstance.load()) workflow->OnResult(text, code, node);
+}
+
+ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {
+  MainDialogInstance = this;
+}
+
+ScanWorkflow::~ScanWorkflow() { Shutdown(); }
+
+void ScanWorkflow::RunTotals::Add(const ICleanerBase& item) {
+  registry += int32_t(item.registryCount);
+  files += item.fileCount;
+  folders += item.folderCount;
+  bytes += item.totalBytes;
+}
+
+void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
+  if (worker_.joinable()) worker_.join();  // the previous worker has run its ending already
+  workerActive_ = true;
+  worker_ = std::thread(routine, this);
+}
+
+void ScanWorkflow::StartScan() {
+  if (workerActive_ || closing_) return;
+  BrowserWarningPending = 0;
+  RunBrowserCheck();
+  ScanOnly = 1;
+  if (CurrentCleaner.load()) RunState = kRunStateRunning;
+  StartWorker(&ScanWorkflow::ScanWorker);
+}
+
+void ScanWorkflow::StartOneClickClean() {
+  if (workerActive_ || closing_) return;
+  BrowserWarningPending = 0;
+  RunBrowserCheck();
+  AppendCleaningTimeLine();
+  ScanOnly = 0;
+  if (CurrentCleaner.load()) RunState = kRunStateRunning;
+  StartWorker(&ScanWorkflow::ScanWorker);
+}
+
+void ScanWorkflow::StartClean() {
+  if (workerActive_ || closing_) return;
+  AppendCleaningTimeLine();
+  ScanOnly = 0;
+  if (CurrentCleaner.load()) RunState = kRunStateRunning;
+  StartWorker(&ScanWorkflow::CleanWorker);
+}
+
+void ScanWorkflow::PauseRun() {
+  if (!workerActive_ || !currentItem_.load() || RunState != kRunStateRunning) return;
+  RunState = kRunStateStopRequested;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  view_.SetPauseButtonSkin(kPausedNormalImage, kPausedHoverImage);
+  ResultCallback(L"已暂停\n", NotifyScanning, 0);
+  tree_.SetRedraw(true);
+}
+
+void ScanWorkflow::StopRun() {
+  if (!workerActive_ || !currentItem_.load()) return;
+  RunState = kRunStateStopRequested;
+  view_.SetPauseButtonSkin(kPauseNormalImage, kPauseHoverImage);
+  tree_.SetRedraw(true);
+}
+
+void ScanWorkflow::ShowBrowserNotice() {
+  view_.ShowBrowserNoticeDialog();
+  BrowserWarningPending = 0;
+}
+
+void ScanWorkflow::WaitForWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void ScanWorkflow::BeginShutdown() {
+  closing_ = true;
+  ScanWorkflow* self = this;
+  MainDialogInstance.compare_exchange_strong(self, nullptr);
+  if (workerActive_) RunState = kRunStateStopRequested;
+}
+
+void ScanWorkflow::Shutdown() {
+  BeginShutdown();
+  WaitForWorker();
+}
+
+void ScanWorkflow::RunBrowserCheck() {
+  if (Settings.GetInt(kSettingsSection, L"ShowScanTitle", 0, false) != 0) return;
+  RefreshRunningProcessList();
+  for (std::wstring_view browser : BrowserWarningList)
+    if (IsNameRunning(browser)) BrowserWarningPending = 1;
+}
+
+void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem node) {
+  if (closing_) return;
+  switch (code) {
+    case NotifyDeleting:
+      view_.SetStatusText(L"正在删除：" + text + L"\n");
+      break;
+    case NotifyCleaning:
+      view_.SetStatusText(L"正在清理" + text + L"...\n");
+      break;
+    case NotifyEntryFound: {
+      ICleanerBase* cleaner = CurrentCleaner.load();
+      if (ScanOnly == 1) {
+        if (!text.empty()) SetItemCheck(tree_, tree_.InsertItem(text, node), 1);
+      } else if (cleaner && cleaner->countsFiles) {
+        cleaner->DeleteEntry(text);  // a one-click run deletes each finding as it comes
+      }
+      // Keeps the node's totals current during a long scan without repainting per finding.
+      if (NodeRefreshCounter > 500 || StopRequested()) {
+        std::wstring label = tree_.GetItemText(node);
+        label = label.substr(0, label.find(L'('));
+        tree_.SetItemText(node, label + FormatItemTotals(cleaner));
+        tree_.Repaint();
+        NodeRefreshCounter = 0;
+      }
+      break;
+    }
+    case NotifyMessage:
+      view_.SetStatusText(text + L"\n");
+      break;
+    case NotifyStatusText:
+      view_.SetStatusText(text);
+      break;
+    case NotifyScanning:
+      view_.SetStatusText(L"正在扫描:" + text);
+      break;
+    case NotifyItemText:
+      if (node && !text.empty()) tree_.SetItemText(node, text);
+      break;
+    default:
+      break;
+  }
+  ++NodeRefreshCounter;
+}
+
+void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly) {
+  ResultCallback(FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
+                 NotifyStatusText, 0);
+}
+
+void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden) {
+  for (int id : shown) view_.ShowButton(id, true);
+  for (int id : hidden) view_.ShowButton(id, false);
+}
+
+void ScanWorkflow::ScanWorker() {
+  const int32_t scanOnly = ScanOnly;
+  ShowButtons({kStopButton}, {kCleanButton, kScanButton});
+  RefreshRunningProcessList();
+  tree_.SetRedraw(false);
+  for (const auto& item : items) {
+    currentItem_ = item.get();
+    item->ResetCounters();
+    tree_.SetItemText(item->itemNode, item->title);
+    while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
+  }
+  tree_.SetRedraw(true);
+
+  RunTotals totals;
+  for (const auto& item : items) {
+    currentItem_ = item.get();
+    CurrentCleaner = item.get();
+    if (!IsItemChecked(tree_, item->itemNode)) continue;
+    tree_.Expand(item->categoryNode);
+    item->Scan();
+    item->ReportTotals();
+    totals.Add(*item);
+    // The registry and recycle-bin cleaners clean here; a file cleaner has deleted
+    // its findings as they were reported.
+    if (!scanOnly) item->Clean(nullptr);
+    if (StopRequested()) break;
+  }
+  ShowSummary(totals, scanOnly);
+
+  if (scanOnly) {
+    ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
+  } else {
+    AddToClearedCounters(totals.files, double(totals.bytes));
+    ShowButtons({kOneClickButton, kScanButton}, {kCleanButton, kPauseButton, kStopButton});
+    if (BrowserWarningPending) view_.PostBrowserNotice();
+  }
+  view_.RepaintWindow();
+  workerActive_ = false;  // last: a new run may start only once this one has fully ended
+}
+
+void ScanWorkflow::CleanWorker() {
+  ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
+  tree_.SetRedraw(false);
+  RunTotals totals;
+  for (const auto& item : items) {
+    currentItem_ = item.get();
+    CurrentCleaner = item.get();
+    if (!IsItemChecked(tree_, item->itemNode)) continue;
+    item->Clean(&tree_);
+    totals.Add(*item);
+    std::wstring label = tree_.GetItemText(item->itemNode);
+    if (label.find(kTotalsMark) != std::wstring::npos) {
+      if (label.find(kCleanedMark) == std::wstring::npos) label += kCleanedMark;
+      tree_.SetItemText(item->itemNode, label);
+    }
+    if (StopRequested()) break;
+  }
+  ShowSummary(totals, 0);
+  ShowButtons({kOneClickButton, kScanButton}, {kCleanButton, kPauseButton, kStopButton});
+  tree_.SetRedraw(true);
+  AddToClearedCounters(totals.files, double(totals.bytes));
+  if (BrowserWarningPending) view_.PostBrowserNotice();
+  view_.RepaintWindow();
+  workerActive_ = false;
+}

@@ -1,0 +1,113 @@
+// The scan and clean runs: one worker thread at a time walks the items in catalogue
+// order and reports to the window through WorkflowView and the selection tree.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "catalogue/selection_tree.h"
+#include "engine/cleaner_base.h"
+
+// Control ids of the window that the workflow shows and hides.
+inline constexpr int kStatusLine = 1006;
+inline constexpr int kScanButton = 1008;
+inline constexpr int kOneClickButton = 1009;
+inline constexpr int kCleanButton = 1010;
+inline constexpr int kPauseButton = 1018;
+inline constexpr int kStopButton = 1019;
+// Skin pictures of the pause button: normal and hover, running and paused.
+inline constexpr int kPauseNormalImage = 197, kPauseHoverImage = 198;
+inline constexpr int kPausedNormalImage = 199, kPausedHoverImage = 201;
+// The window message that opens the browser-running notice.
+inline constexpr unsigned kMsgShowBrowserNotice = 2025;
+
+// What the workflow needs of the window besides its tree. The calls made on the worker
+// thread run synchronously on the window thread.
+class WorkflowView {
+ public:
+  virtual ~WorkflowView() = default;
+  virtual void SetStatusText(const std::wstring& text) = 0;
+  virtual void ShowButton(int controlId, bool show) = 0;
+  virtual void SetPauseButtonSkin(int normalImage, int hoverImage) = 0;
+  virtual void RepaintWindow() = 0;
+  // Posts kMsgShowBrowserNotice to the window thread, which calls ShowBrowserNotice.
+  virtual void PostBrowserNotice() = 0;
+  // Shows the browser-running notice modally (window thread).
+  virtual void ShowBrowserNoticeDialog() = 0;
+};
+
+extern const std::array<std::wstring_view, 16> BrowserWarningList;
+
+class ScanWorkflow {
+ public:
+  // Becomes the process-wide MainDialogInstance that ResultCallback reports to.
+  ScanWorkflow(WorkflowView& view, ISelectionTree& tree);
+  // Ends a run still going (see Shutdown).
+  ~ScanWorkflow();
+  ScanWorkflow(const ScanWorkflow&) = delete;
+  ScanWorkflow& operator=(const ScanWorkflow&) = delete;
+
+  // The window's commands. A start is ignored while a worker exists, including a
+  // stopped worker that is still finishing its item: two runs never overlap.
+  void StartScan();
+  void StartOneClickClean();
+  void StartClean();
+  void PauseRun();
+  void StopRun();
+  void ShowBrowserNotice();
+
+  // The effect of one ResultCallback call.
+  void OnResult(const std::wstring& text, uint32_t code, TreeItem node);
+
+  bool IsRunning() const { return workerActive_.load(); }
+  // Waits until the worker, if any, has ended.
+  void WaitForWorker();
+  // The window is going away: requests a stop and no longer lets results reach it.
+  // The worker ends at its next stop test (after the registry item in hand, at most)
+  // and runs its ending, so no thread is killed mid-write. The window must keep
+  // serving its messages until WaitForWorker returns, since the worker's last calls
+  // to the window are sent to it; then it may be destroyed.
+  void BeginShutdown();
+  // BeginShutdown, then WaitForWorker.
+  void Shutdown();
+
+  // The item list in catalogue order; the workflow owns the cleaners.
+  std::vector<std::unique_ptr<ICleanerBase>> items;
+  std::atomic<int32_t> ScanOnly{0};
+  std::atomic<int32_t> BrowserWarningPending{0};
+
+ private:
+  struct RunTotals {
+    int32_t registry = 0, files = 0, folders = 0;
+    uint64_t bytes = 0;
+    void Add(const ICleanerBase& item);
+  };
+  void StartWorker(void (ScanWorkflow::*routine)());
+  void RunBrowserCheck();
+  void ScanWorker();
+  void CleanWorker();
+  void ShowSummary(const RunTotals& totals, int32_t scanOnly);
+  void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
+
+  WorkflowView& view_;
+  ISelectionTree& tree_;
+  std::thread worker_;
+  std::atomic<bool> workerActive_{false};
+  std::atomic<bool> closing_{false};
+  std::atomic<ICleanerBase*> currentItem_{nullptr};
+};
+
+// The workflow of the one main window; null once the window is going away.
+extern std::atomic<ScanWorkflow*> MainDialogInstance;
+// The item the running worker is processing; null before the first run.
+extern std::atomic<ICleanerBase*> CurrentCleaner;
+// ResultCallback calls since a node's totals were last refreshed; never reset per run.
+extern std::atomic<uint32_t> NodeRefreshCounter;
+
+// The reporting function every cleaner is given.
+void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node);

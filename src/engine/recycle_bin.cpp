@@ -1,0 +1,40 @@
+#include "engine/recycle_bin.h"
+
+#include "app/result_text.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kNoConfirmation = 1, kNoProgressUi = 2, kNoSound = 4;
+
+}  // namespace
+
+RecycleBin::RecycleBin(const CleanerItemDesc& desc) {
+  recommended = desc.recommended;
+  categoryNode = desc.categoryNode;
+  settingsKey = desc.settingsKey;
+  resultCallback = desc.resultCallback;
+  countsFiles = 0;
+  description = L"您放到回收站中的文件";
+  title = L"回收站";
+  categoryName = L"普通路径";
+}
+
+void RecycleBin::Scan() {
+  fileCount = folderCount = 0;
+  totalBytes = 0;
+  uint64_t bytes = 0, items = 0;
+  if (platform::RecycleBinOfAllDrives().Query(&bytes, &items)) {
+    fileCount += int32_t(uint32_t(items));
+    totalBytes += bytes;
+  }
+  if ((fileCount > 0 || totalBytes > 0) && resultCallback)
+    resultCallback(title + FormatFileTotals(fileCount, folderCount, totalBytes, false), NotifyItemText, itemNode);
+}
+
+void RecycleBin::Clean(IItemTree*) {
+  if (fileCount == 0 && totalBytes == 0) return;
+  if (resultCallback) resultCallback(L"正在清理回收站.......", NotifyStatusText, 0);
+  platform::IRecycleBin& bin = platform::RecycleBinOfAllDrives();
+  if (!bin.Empty(kNoConfirmation | kNoProgressUi)) bin.Empty(kNoConfirmation | kNoProgressUi | kNoSound);
+}

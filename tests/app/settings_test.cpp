@@ -1,0 +1,106 @@
+#include "support/engine_fixture.h"
+
+namespace {
+
+const std::wstring kSuite = L"C:\\Program Files\\QuibSafe";
+const std::wstring kConfig = kSuite + L"\\config.ini";
+
+class SettingsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    memory.system.modulePath = kSuite + L"\\QuibCleaner.exe";
+    fs.AddFolder(kSuite);
+  }
+};
+
+}  // namespace
+
+TEST(SuiteFolderTest, ProgramFolderOrTheQuibSafeFolderAboveIt) {
+  struct Case {
+    const wchar_t* module;
+    const wchar_t* suite;
+  } cases[] = {
+      {L"C:\\QuibSafe\\QuibCleaner.exe", L"C:\\QuibSafe\\"},
+      {L"D:\\quibSAFE\\tools\\QuibCleaner.exe", L"D:\\quibSAFE\\"},
+      {L"D:\\QuibSafe\\a\\b\\QuibCleaner.exe", L"D:\\QuibSafe\\"},
+      {L"C:\\QuibSafe\\x\\QuibSafe\\QuibCleaner.exe", L"C:\\QuibSafe\\x\\QuibSafe\\"},
+      {L"C:\\Program Files\\Quib\\QuibCleaner.exe", L"C:\\Program Files\\Quib\\"},
+      {L"C:\\QuibSafeOld\\QuibCleaner.exe", L"C:\\QuibSafeOld\\"},
+      {L"E:\\绿色\\QuibSafe\\工具\\QuibCleaner.exe", L"E:\\绿色\\QuibSafe\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SuiteFolder(c.module), c.suite) << platform::ToUtf8(c.module);
+}
+
+TEST_F(SettingsTest, BindingCreatesAMissingFileBesideTheSuite) {
+  memory.system.modulePath = kSuite + L"\\tools\\QuibCleaner.exe";
+  ASSERT_TRUE(BindSettings());
+  EXPECT_EQ(Settings.path(), kConfig);
+  EXPECT_TRUE(fs.PathExists(kConfig));
+  EXPECT_EQ(fs.FileBytes(kConfig), "");
+  EXPECT_FALSE(Settings.HasSection(kSettingsSection));
+  Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", 2, false);
+  EXPECT_TRUE(Settings.HasSection(kSettingsSection));
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanRecycleBin", 7, false), 7);
+}
+
+TEST_F(SettingsTest, UnusableFileReadsEmptyAndDropsWrites) {
+  memory.system.modulePath = L"Q:\\gone\\QuibCleaner.exe";  // a folder that cannot hold the file
+  EXPECT_FALSE(BindSettings());
+  EXPECT_FALSE(Settings.usable());
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ShowScanTitle", 5, false), 0);
+  EXPECT_EQ(Settings.GetString(kSettingsSection, L"x", L"default", false), L"");
+  Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false);
+  SetClearedCount(3);
+  EXPECT_EQ(GetClearedCount(), 0);
+  EXPECT_FALSE(fs.PathExists(L"Q:\\gone\\config.ini"));
+
+  CIniFile onFolder;
+  EXPECT_FALSE(onFolder.SetPath(kSuite));  // a folder cannot be created as a file
+  EXPECT_FALSE(onFolder.usable());
+}
+
+TEST_F(SettingsTest, EscapeFlagTurnsEqualSignsIntoStars) {
+  std::wstring key = L"a=b=c";
+  EXPECT_EQ(CIniFile::EscapeKey(key), 2);
+  EXPECT_EQ(key, L"a*b*c");
+  CIniFile ini(kConfig);
+  ini.WriteString(L"S", L"k=1", L"v", true);
+  EXPECT_EQ(ini.GetString(L"S", L"k*1", L"", false), L"v");
+  EXPECT_EQ(ini.GetString(L"S", L"k=1", L"", true), L"v");
+  ini.WriteInt(L"S", L"n", -12, false);
+  EXPECT_EQ(ini.GetInt(L"S", L"n", 0, false), -12);
+}
+
+TEST_F(SettingsTest, CountersParseLikeSignedDecimalAndAddRuns) {
+  ASSERT_TRUE(BindSettings());
+  struct Case {
+    const wchar_t* stored;
+    int64_t read;
+  } cases[] = {
+      {L"100", 100},
+      {L" 42", 42},
+      {L"-7", -7},
+      {L"12abc", 12},
+      {L"", 0},
+      {L"abc", 0},
+      {L"9223372036854775807", INT64_MAX},
+      {L"99999999999999999999", INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    Settings.WriteString(kSettingsSection, L"JunkFilesClearedCount", c.stored, false);
+    EXPECT_EQ(GetClearedCount(), c.read) << platform::ToUtf8(c.stored);
+  }
+
+  SetClearedCount(100);
+  Settings.WriteString(kSettingsSection, L"JunkFilesClearedSize", L"not a number", false);
+  AddToClearedCounters(5, 4096.9);
+  EXPECT_EQ(GetClearedCount(), 105);
+  EXPECT_EQ(GetClearedSize(), 4096);
+  EXPECT_EQ(Settings.GetString(kSettingsSection, L"JunkFilesClearedCount", L"", false), L"105");
+
+  SetClearedCount(INT64_MAX);
+  AddToClearedCounters(1, 0);  // stays at the end of the range instead of wrapping
+  EXPECT_EQ(GetClearedCount(), INT64_MAX);
+}

@@ -1,0 +1,383 @@
+// The workflow run headless: a recording view, the in-memory tree and platform, and a
+// real worker thread.
+#include <condition_variable>
+#include <map>
+
+#include "catalogue/memory_tree.h"
+#include "engine/recycle_bin.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class RecordingView : public WorkflowView {
+ public:
+  void SetStatusText(const std::wstring& text) override { Record(L"status:" + text); }
+  void ShowButton(int id, bool show) override {
+    std::lock_guard lock(mutex_);
+    visible_[id] = show;
+    if (id == kStopButton && show) ++runsStarted_;
+  }
+  void SetPauseButtonSkin(int normal, int hover) override {
+    Record(L"pause-skin:" + std::to_wstring(normal) + L"/" + std::to_wstring(hover));
+  }
+  void RepaintWindow() override { Record(L"repaint"); }
+  void PostBrowserNotice() override { Record(L"post-notice"); }
+  void ShowBrowserNoticeDialog() override { Record(L"notice-dialog"); }
+
+  std::vector<std::wstring> Events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  std::wstring LastStatus() {
+    std::lock_guard lock(mutex_);
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+      if (it->rfind(L"status:", 0) == 0) return it->substr(7);
+    return L"";
+  }
+  size_t Count(const std::wstring& event) {
+    std::lock_guard lock(mutex_);
+    return size_t(std::count(events_.begin(), events_.end(), event));
+  }
+  // The buttons shown, in id order.
+  std::vector<int> Shown() {
+    std::lock_guard lock(mutex_);
+    std::vector<int> ids;
+    for (auto [id, show] : visible_)
+      if (show) ids.push_back(id);
+    return ids;
+  }
+  int RunsStarted() {
+    std::lock_guard lock(mutex_);
+    return runsStarted_;
+  }
+
+ private:
+  void Record(const std::wstring& event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(event);
+  }
+  std::mutex mutex_;
+  std::vector<std::wstring> events_;
+  std::map<int, bool> visible_{{kScanButton, true}, {kOneClickButton, true}};
+  int runsStarted_ = 0;
+};
+
+// Holds its scan until the test lets it go, so that commands can arrive mid-run.
+class GatedCleaner : public ICleanerBase {
+ public:
+  void Scan() override {
+    {
+      std::unique_lock lock(mutex_);
+      entered_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_; });
+    }
+    ++fileCount;
+    totalBytes += 10;
+    resultCallback(L"C:\\gated.tmp", NotifyEntryFound, itemNode);
+  }
+  void WaitUntilScanning() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return entered_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false, released_ = false;
+};
+
+const std::wstring kTemp = L"C:\\Temp";
+const std::wstring kDownload = L"C:\\Windows\\SoftwareDistribution\\Download";
+
+class WorkflowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    memory.system.modulePath = L"C:\\QuibSafe\\QuibCleaner.exe";
+    fs.AddFolder(L"C:\\QuibSafe");
+    ASSERT_TRUE(BindSettings());
+    OpenCleanLog();
+    group = tree.InsertItem(L"普通路径", 0);
+  }
+  void TearDown() override {
+    workflow.Shutdown();
+    EngineTest::TearDown();
+  }
+
+  template <typename Cleaner>
+  Cleaner* Add(std::unique_ptr<Cleaner> cleaner, bool ticked) {
+    Cleaner* raw = cleaner.get();
+    raw->resultCallback = ResultCallback;
+    raw->categoryNode = group;
+    raw->itemNode = tree.InsertItem(raw->title, group);
+    if (ticked) SetItemCheck(tree, raw->itemNode, 1);
+    workflow.items.push_back(std::move(cleaner));
+    return raw;
+  }
+  CFileCleaner* AddFileCleaner(const wchar_t* title, PathProvider provider, bool ticked) {
+    CleanerItemDesc desc;
+    desc.title = title;
+    desc.pathProvider = provider;
+    return Add(std::make_unique<CFileCleaner>(desc), ticked);
+  }
+  // Temporary files (ticked), update downloads (not ticked) and the recycle bin (ticked).
+  void AddStandardItems() {
+    fs.AddFile(kTemp + L"\\a.tmp", 100);
+    fs.AddFile(kTemp + L"\\sub\\b.tmp", 2000);
+    fs.AddFile(kDownload + L"\\u.cab", 5000);
+    memory.recycleBin.items = 3;
+    memory.recycleBin.bytes = 2048;
+    temp = AddFileCleaner(
+        L"用户临时文件", [](ICleanerBase* c) { c->ScanPath(kTemp + L"\\*.*"); }, true);
+    updates = AddFileCleaner(
+        L"Windows更新补丁", [](ICleanerBase* c) { c->ScanPath(kDownload + L"\\*.*"); }, false);
+    bin = Add(std::make_unique<RecycleBin>(CleanerItemDesc{}), true);
+  }
+  std::vector<std::wstring> ChildTexts(TreeItem item) {
+    std::vector<std::wstring> texts;
+    for (TreeItem child : tree.Children(item)) {
+      texts.push_back(tree.GetItemText(child));
+      EXPECT_EQ(tree.GetCheckIndex(child), kCheckTicked);
+    }
+    return texts;
+  }
+  void Run(void (ScanWorkflow::*command)()) {
+    (workflow.*command)();
+    workflow.WaitForWorker();
+    EXPECT_FALSE(workflow.IsRunning());
+  }
+
+  RecordingView view;
+  MemoryTree tree;
+  ScanWorkflow workflow{view, tree};
+  TreeItem group = 0;
+  CFileCleaner* temp = nullptr;
+  CFileCleaner* updates = nullptr;
+  RecycleBin* bin = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WorkflowTest, ScanListsFindingsThenCleanDeletesThemAndRaisesTheCounters) {
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+
+  EXPECT_EQ(ChildTexts(temp->itemNode),
+            (std::vector<std::wstring>{kTemp + L"\\a.tmp", kTemp + L"\\sub\\b.tmp", kTemp + L"\\sub"}));
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)");
+  EXPECT_EQ(tree.GetItemText(updates->itemNode), L"Windows更新补丁");
+  EXPECT_TRUE(tree.Children(updates->itemNode).empty());
+  EXPECT_EQ(tree.GetItemText(bin->itemNode), L"回收站(共 3 个文件, 0 个文件夹, 2.00 KB)");
+  EXPECT_TRUE(tree.Children(bin->itemNode).empty());
+  EXPECT_TRUE(tree.IsExpanded(group));
+  EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
+  EXPECT_EQ(view.Shown(), (std::vector<int>{kOneClickButton, kCleanButton}));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_EQ(memory.recycleBin.items, 3u);
+  EXPECT_FALSE(Settings.HasSection(kSettingsSection));  // a scan never touches the counters
+  EXPECT_EQ(LogBytes(), "");
+
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub"));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(kDownload + L"\\u.cab"));  // not ticked
+  EXPECT_TRUE(tree.Children(temp->itemNode).empty());
+  EXPECT_EQ(memory.recycleBin.emptyCalls, std::vector<uint32_t>{3});
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)(已清理)");
+  EXPECT_EQ(tree.GetItemText(bin->itemNode), L"回收站(共 3 个文件, 0 个文件夹, 2.00 KB)(已清理)");
+  EXPECT_EQ(tree.GetItemText(updates->itemNode), L"Windows更新补丁");  // nothing found: no mark
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
+  EXPECT_EQ(view.Shown(), (std::vector<int>{kScanButton, kOneClickButton}));
+  EXPECT_EQ(GetClearedCount(), 5);
+  EXPECT_EQ(GetClearedSize(), 4148);
+  const std::string log = LogBytes();
+  EXPECT_EQ(log.substr(0, 2), "\r\n");
+  EXPECT_NE(log.find("用户临时文件-文件-C:\\Temp\\sub\\b.tmp\r\n用户临时文件-文件夹-C:\\Temp\\sub\r\n"),
+            std::string::npos);
+  EXPECT_EQ(view.Count(L"post-notice"), 0u);
+}
+
+TEST_F(WorkflowTest, CleanMarksAnItemOnce) {
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  tree.SetItemText(temp->itemNode, tree.GetItemText(temp->itemNode) + L"(已清理)");
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)(已清理)");
+}
+
+TEST_F(WorkflowTest, OneClickDeletesWhileScanningAndListsNothing) {
+  AddStandardItems();
+  SetClearedCount(100);
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub"));
+  EXPECT_TRUE(fs.PathExists(kTemp));
+  EXPECT_TRUE(tree.Children(temp->itemNode).empty());
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)");
+  EXPECT_EQ(memory.recycleBin.items, 0u);
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
+  EXPECT_EQ(view.Shown(), (std::vector<int>{kScanButton, kOneClickButton}));
+  EXPECT_EQ(GetClearedCount(), 105);
+  EXPECT_EQ(GetClearedSize(), 4148);
+  EXPECT_EQ(LogBytes().find("\r\n清理时间:"), 0u);
+}
+
+TEST_F(WorkflowTest, RunWithNothingTickedShowsZeroTotalsAndAddsNothing) {
+  AddStandardItems();
+  SetItemCheck(tree, group, 0);
+  SetClearedCount(7);
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 7);
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
+}
+
+TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEnded) {
+  auto gated = std::make_unique<GatedCleaner>();
+  GatedCleaner* first = gated.get();
+  first->title = L"先扫描";
+  Add(std::move(gated), true);  // first in catalogue order
+  AddStandardItems();
+  tree.SetItemText(temp->itemNode, L"用户临时文件(旧的)");
+
+  workflow.StartScan();
+  first->WaitUntilScanning();
+  workflow.StopRun();
+  EXPECT_TRUE(workflow.IsRunning());
+  workflow.StartScan();  // refused: the stopped worker is still finishing its item
+  workflow.StartClean();
+  workflow.StartOneClickClean();
+  first->Release();
+  workflow.WaitForWorker();
+
+  EXPECT_EQ(view.RunsStarted(), 1);
+  EXPECT_EQ(view.Count(L"pause-skin:197/198"), 1u);
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件");  // reset, never scanned
+  EXPECT_TRUE(tree.Children(temp->itemNode).empty());
+  EXPECT_EQ(tree.GetItemText(first->itemNode), L"先扫描");  // stopped: bare title
+  EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 1 个文件, 0 个文件夹, 共 10 字节 (10 字节)\n");
+  EXPECT_EQ(view.Shown(), (std::vector<int>{kOneClickButton, kCleanButton}));
+  EXPECT_EQ(RunState, kRunStateStopRequested);  // until the next start
+
+  Run(&ScanWorkflow::StartScan);  // once it has ended, a new run starts
+  EXPECT_EQ(view.RunsStarted(), 2);
+  EXPECT_EQ(RunState, kRunStateRunning);
+  EXPECT_EQ(ChildTexts(temp->itemNode).size(), 3u);
+}
+
+TEST_F(WorkflowTest, PauseStopsTheRunAndSaysSo) {
+  auto gated = std::make_unique<GatedCleaner>();
+  GatedCleaner* first = gated.get();
+  Add(std::move(gated), true);
+  workflow.PauseRun();  // no run: nothing happens
+  EXPECT_TRUE(view.Events().empty());
+  workflow.StartScan();
+  first->WaitUntilScanning();
+  workflow.PauseRun();
+  EXPECT_EQ(RunState, kRunStateStopRequested);
+  EXPECT_EQ(view.LastStatus(), L"正在扫描:已暂停\n");
+  EXPECT_EQ(view.Count(L"pause-skin:199/201"), 1u);
+  first->Release();
+  workflow.WaitForWorker();
+}
+
+TEST_F(WorkflowTest, BrowserNoticeIsPostedOnlyAfterACleaningRun) {
+  AddStandardItems();
+  memory.processes.names = {L"explorer.exe", L"CHROME.EXE"};
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(workflow.BrowserWarningPending, 1);
+  EXPECT_EQ(view.Count(L"post-notice"), 0u);
+  Run(&ScanWorkflow::StartClean);  // the warning found by the scan shows after the clean
+  EXPECT_EQ(view.Count(L"post-notice"), 1u);
+  workflow.ShowBrowserNotice();
+  EXPECT_EQ(view.Count(L"notice-dialog"), 1u);
+  EXPECT_EQ(workflow.BrowserWarningPending, 0);
+
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_EQ(view.Count(L"post-notice"), 2u);
+
+  Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false);  // "do not show again"
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_EQ(view.Count(L"post-notice"), 2u);
+  EXPECT_EQ(workflow.BrowserWarningPending, 0);
+}
+
+TEST_F(WorkflowTest, WindowGoingAwayEndsTheRunWithoutReportingToIt) {
+  auto gated = std::make_unique<GatedCleaner>();
+  GatedCleaner* first = gated.get();
+  Add(std::move(gated), true);
+  AddStandardItems();
+
+  workflow.StartOneClickClean();
+  first->WaitUntilScanning();
+  const size_t statusBefore = view.Events().size();
+  workflow.BeginShutdown();
+  EXPECT_EQ(MainDialogInstance.load(), nullptr);
+  first->Release();  // its finding is reported after the window began to go away
+  workflow.WaitForWorker();
+
+  const auto events = view.Events();
+  for (size_t i = statusBefore; i < events.size(); ++i)
+    EXPECT_NE(events[i].rfind(L"status:", 0), 0u) << platform::ToUtf8(events[i]);
+  EXPECT_TRUE(tree.Children(first->itemNode).empty());
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));  // the run ended after the item in hand
+  workflow.StartScan();                            // a closing window starts nothing
+  EXPECT_FALSE(workflow.IsRunning());
+}
+
+TEST_F(WorkflowTest, ResultCodesSetTheStatusLineAndNodeTexts) {
+  const TreeItem node = tree.InsertItem(L"项目", group);
+  struct Case {
+    uint32_t code;
+    TreeItem node;
+    std::wstring text;
+    std::wstring status;  // empty: the status line is not set
+  } cases[] = {
+      {NotifyDeleting, 0, L"C:\\x", L"正在删除：C:\\x\n"},
+      {NotifyCleaning, 0, L"回收站", L"正在清理回收站...\n"},
+      {NotifyMessage, 0, L"完成", L"完成\n"},
+      {NotifyStatusText, 0, L"正在清理回收站.......", L"正在清理回收站......."},
+      {NotifyScanning, 0, L"C:\\y", L"正在扫描:C:\\y"},
+      {NotifyItemText, node, L"", L""},
+      {NotifyItemText, 0, L"ignored", L""},
+      {9, node, L"ignored", L""},
+      {NotifyItemText, node, L"项目(共7条注册表)", L""},
+  };
+  uint32_t calls = NodeRefreshCounter;
+  for (const Case& c : cases) {
+    const size_t before = view.Events().size();
+    ResultCallback(c.text, c.code, c.node);
+    EXPECT_EQ(NodeRefreshCounter, ++calls);
+    if (c.status.empty())
+      EXPECT_EQ(view.Events().size(), before);
+    else
+      EXPECT_EQ(view.LastStatus(), c.status);
+  }
+  EXPECT_EQ(tree.GetItemText(node), L"项目(共7条注册表)");
+}
+
+TEST_F(WorkflowTest, LongScansRefreshTheNodeTotalsEvery501Calls) {
+  TestCleaner item;
+  item.itemNode = tree.InsertItem(L"用户临时文件(共 1 个文件, 0 个文件夹, 1 字节)", group);
+  item.fileCount = 2;
+  item.totalBytes = 10;
+  CurrentCleaner = &item;
+  workflow.ScanOnly = 1;
+  NodeRefreshCounter = 500;
+  ResultCallback(L"C:\\a.tmp", NotifyEntryFound, item.itemNode);
+  EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 1 字节)");  // 500 is not above 500
+  ResultCallback(L"C:\\b.tmp", NotifyEntryFound, item.itemNode);
+  EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 2 个文件, 0 个文件夹, 10 字节)");
+  EXPECT_EQ(NodeRefreshCounter, 1u);
+  EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
+  ResultCallback(L"", NotifyEntryFound, item.itemNode);  // an empty finding is not listed
+  EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
+}
