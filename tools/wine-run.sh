@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the project's private prefix, with the zh_CN
-# locale (ANSI code page 936) and a trash folder of its own, so a test can never empty
-# the real user's recycle bin. ctest uses it as the cross-compiling emulator.
+# locale (ANSI code page 936) and a trash folder of its own (QUIB_XDG_DATA_HOME, or one
+# in the build folder), so a run can never empty the real user's recycle bin. ctest uses
+# it as the cross-compiling emulator.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUIB_BUILD_ROOT:-$top/build}
 [ -f "$build/wineprefix/.quib-ready" ] || "$top/tools/setup.sh" "$build" >&2
-mkdir -p "$build/xdg"
-exec env WINEPREFIX="$build/wineprefix" WINEDEBUG="${WINEDEBUG:--all}" XDG_DATA_HOME="$build/xdg" \
+xdg=${QUIB_XDG_DATA_HOME:-$build/xdg}
+mkdir -p "$xdg"
+exec env WINEPREFIX="$build/wineprefix" WINEDEBUG="${WINEDEBUG:--all}" XDG_DATA_HOME="$xdg" \
   LOCPATH="$build/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$@"
