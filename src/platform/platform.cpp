@@ -12,5 +12,6 @@ IProcesses& Processes() { return *g_services.processes; }
 ISystem& System() { return *g_services.system; }
 IIniFiles& IniFiles() { return *g_services.ini; }
 IRecycleBin& RecycleBinOfAllDrives() { return *g_services.recycleBin; }
+IRegistry& Registry() { return *g_services.registry; }
 
 }  // namespace platform

@@ -19,6 +19,27 @@ inline constexpr uint32_t kAttrDirectory = 0x10;
 inline constexpr uint32_t kAttrNormal = 0x80;
 inline constexpr uint32_t kAttrReparsePoint = 0x400;
 
+// The predefined registry roots.
+enum class RegistryRoot : uint32_t {
+  None = 0,
+  ClassesRoot,
+  CurrentUser,
+  LocalMachine,
+  Users,
+  CurrentConfig,
+  DynData,
+  PerformanceData,
+};
+
+// Registry value types, with the values Windows uses.
+inline constexpr uint32_t kRegSz = 1;
+inline constexpr uint32_t kRegExpandSz = 2;
+inline constexpr uint32_t kRegBinary = 3;
+inline constexpr uint32_t kRegDword = 4;
+inline constexpr uint32_t kRegMultiSz = 7;
+// Every right on a key (KEY_ALL_ACCESS).
+inline constexpr uint32_t kKeyAllAccess = 0xF003F;
+
 struct FindEntry {
   std::wstring fullPath;  // folder of the pattern, a backslash, the entry's name
   bool isFolder = false;
@@ -87,6 +108,34 @@ class IIniFiles {
                            const std::wstring& value) = 0;
 };
 
+// One open registry key (RegOpenKeyExW); closed when destroyed.
+class IRegistryKey {
+ public:
+  virtual ~IRegistryKey() = default;
+  // RegEnumValueW / RegEnumKeyExW with a name buffer of nameChars characters: false once
+  // the index passes the last entry, and for a name that does not fit the buffer.
+  virtual bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) = 0;
+  virtual bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) = 0;
+  // RegQueryValueExW of a value of this key into data (*size bytes). On success *size
+  // is the data's size; false when the value is missing or does not fit, and then the
+  // buffer's contents are undefined.
+  virtual bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) = 0;
+  virtual bool DeleteValue(const std::wstring& name) = 0;
+};
+
+class IRegistry {
+ public:
+  virtual ~IRegistry() = default;
+  // Null when the key is missing or the access is refused.
+  virtual std::unique_ptr<IRegistryKey> OpenKey(RegistryRoot root, const std::wstring& path, uint32_t access) = 0;
+  // SHGetValueW: a value of root\path read in one call; expandable text comes back
+  // expanded, as plain text. Same results as QueryValue.
+  virtual bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type,
+                        void* data, uint32_t* size) = 0;
+  // SHDeleteKeyW: the key with all its subkeys and values.
+  virtual bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) = 0;
+};
+
 // The recycle bin of all drives together.
 class IRecycleBin {
  public:
@@ -103,9 +152,6 @@ class IProcesses {
   // in snapshot order; false, with names empty, when no snapshot could be taken.
   virtual bool RunningNames(std::vector<std::wstring>& names) = 0;
 };
-
-// The predefined registry roots a registry cleaner scans below.
-enum class RegistryRoot : uint32_t { None = 0, ClassesRoot, CurrentUser, LocalMachine, Users };
 
 enum class KnownFolder { Profile, ProgramFiles, AppData, LocalAppData, CommonDocuments };
 
@@ -135,6 +181,7 @@ struct Services {
   ISystem* system = nullptr;
   IIniFiles* ini = nullptr;
   IRecycleBin* recycleBin = nullptr;
+  IRegistry* registry = nullptr;
 };
 
 // The process-wide services: the program installs the Win32 ones at start-up, tests
@@ -145,5 +192,6 @@ IProcesses& Processes();
 ISystem& System();
 IIniFiles& IniFiles();
 IRecycleBin& RecycleBinOfAllDrives();
+IRegistry& Registry();
 
 }  // namespace platform

@@ -32,7 +32,12 @@ class ContractFixture {
   virtual platform::IFileSystem& Files() = 0;
   virtual platform::IIniFiles& Ini() = 0;
   virtual platform::IRecycleBin& Bin() = 0;
+  virtual platform::IRegistry& Registry() = 0;
   virtual std::wstring Root() = 0;  // an empty folder of this test's own
+  // A registry key of this test's own below the root, removed afterwards.
+  virtual std::wstring TestKey(platform::RegistryRoot root) = 0;
+  virtual void SetRegValue(platform::RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                           uint32_t type, const std::vector<uint8_t>& data) = 0;
   virtual void MakeFile(const std::wstring& path, uint32_t size) = 0;
   virtual void MakeFolder(const std::wstring& path) = 0;
   virtual void SetReadOnly(const std::wstring& path) = 0;
@@ -49,6 +54,16 @@ class MemoryFixture : public ContractFixture {
   platform::IFileSystem& Files() override { return memory_.files; }
   platform::IIniFiles& Ini() override { return memory_.ini; }
   platform::IRecycleBin& Bin() override { return memory_.recycleBin; }
+  platform::IRegistry& Registry() override { return memory_.registry; }
+  std::wstring TestKey(platform::RegistryRoot root) override {
+    memory_.system.environment[L"WINDIR"] = L"C:\\windows";
+    memory_.registry.CreateKey(root, L"Software\\QuibCleanerTest");
+    return L"Software\\QuibCleanerTest";
+  }
+  void SetRegValue(platform::RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
+                   const std::vector<uint8_t>& data) override {
+    memory_.registry.SetValue(root, path, name, type, data);
+  }
   void WriteBytes(const std::wstring& path, const std::string& bytes) override {
     memory_.files.SetFileBytes(path, bytes);
   }
@@ -79,6 +94,7 @@ class MemoryFixture : public ContractFixture {
 class Win32Fixture : public ContractFixture {
  public:
   ~Win32Fixture() override {
+    for (const auto& [root, path] : keys_) registry_.DeleteKeyTree(root, path);
     if (!root_.empty()) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
         SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -89,6 +105,26 @@ class Win32Fixture : public ContractFixture {
   platform::IFileSystem& Files() override { return files_; }
   platform::IIniFiles& Ini() override { return ini_; }
   platform::IRecycleBin& Bin() override { return bin_; }
+  platform::IRegistry& Registry() override { return registry_; }
+  std::wstring TestKey(platform::RegistryRoot root) override {
+    const std::wstring path = L"Software\\QuibCleanerTest-" + std::to_wstring(GetCurrentProcessId());
+    keys_.push_back({root, path});
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(root == platform::RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                              path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    return path;
+  }
+  void SetRegValue(platform::RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
+                   const std::vector<uint8_t>& data) override {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root == platform::RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                              path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, name.c_str(), 0, type, data.data(), DWORD(data.size())), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
   void WriteBytes(const std::wstring& path, const std::string& bytes) override {
     platform::win32::UniqueFile file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -141,6 +177,8 @@ class Win32Fixture : public ContractFixture {
   platform::win32::Win32FileSystem files_;
   platform::win32::Win32IniFiles ini_;
   platform::win32::Win32RecycleBin bin_;
+  platform::win32::Win32Registry registry_;
+  std::vector<std::pair<platform::RegistryRoot, std::wstring>> keys_;
   std::wstring root_;
 };
 #endif
@@ -345,6 +383,100 @@ TEST_P(PlatformContract, RecycleBinCountsTrashedFilesUntilEmptied) {
   EXPECT_EQ(bytes, 0u);
 }
 
+class RegistryContract : public PlatformContract {
+ protected:
+  std::vector<std::wstring> ValueNames(platform::IRegistryKey& key, size_t nameChars = 260) {
+    std::vector<std::wstring> names;
+    std::wstring name;
+    for (uint32_t i = 0; key.EnumValue(i, name, nameChars); ++i) names.push_back(name);
+    return names;
+  }
+  std::set<std::wstring> SubkeyNames(platform::IRegistryKey& key) {
+    std::set<std::wstring> names;
+    std::wstring name;
+    for (uint32_t i = 0; key.EnumKey(i, name, 260); ++i) names.insert(name);
+    return names;
+  }
+};
+
+using platform::RegistryRoot;
+using platform::memory::RegistryTextBytes;
+
+TEST_P(RegistryContract, KeysEnumerateTheirValuesAndSubkeys) {
+  for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+    const std::wstring base = fixture->TestKey(root);
+    const std::wstring longName(300, L'n');
+    fixture->SetRegValue(root, base, L"zeta", platform::kRegSz, RegistryTextBytes(L"1"));
+    fixture->SetRegValue(root, base, L"MRUListEx", platform::kRegBinary, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    fixture->SetRegValue(root, base, L"alpha", platform::kRegDword, {7, 0, 0, 0});
+    fixture->SetRegValue(root, base, longName, platform::kRegSz, RegistryTextBytes(L"long"));
+    fixture->SetRegValue(root, base + L"\\txt", L"0", platform::kRegBinary, {1, 2, 3});
+    fixture->SetRegValue(root, base + L"\\文档", L"名", platform::kRegSz, RegistryTextBytes(L"值"));
+
+    auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
+    ASSERT_NE(key, nullptr);
+    // The order is the platform's (Windows: as created, Wine: by name). A name that
+    // does not fit the buffer ends the walk where it stands.
+    const auto all = ValueNames(*key, 400);
+    EXPECT_EQ(std::set<std::wstring>(all.begin(), all.end()),
+              (std::set<std::wstring>{L"zeta", L"MRUListEx", L"alpha", longName}));
+    const auto fitting = ValueNames(*key);
+    EXPECT_EQ(fitting, std::vector<std::wstring>(all.begin(), std::find(all.begin(), all.end(), longName)));
+    EXPECT_EQ(SubkeyNames(*key), (std::set<std::wstring>{L"txt", L"文档"}));
+    EXPECT_EQ(fixture->Registry().OpenKey(root, base + L"\\missing", platform::kKeyAllAccess), nullptr);
+    EXPECT_NE(fixture->Registry().OpenKey(root, base + L"\\TXT", platform::kKeyAllAccess), nullptr);
+  }
+}
+
+TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
+  const RegistryRoot root = RegistryRoot::CurrentUser;
+  const std::wstring base = fixture->TestKey(root);
+  fixture->SetRegValue(root, base, L"text", platform::kRegSz, RegistryTextBytes(L"C:\\文件.exe"));
+  fixture->SetRegValue(root, base, L"path", platform::kRegExpandSz, RegistryTextBytes(L"%WINDIR%\\x.exe"));
+  fixture->SetRegValue(root, base, L"big", platform::kRegSz, RegistryTextBytes(std::wstring(200, L'b')));
+  auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
+  ASSERT_NE(key, nullptr);
+
+  uint8_t data[260] = {};
+  uint32_t type = 0, size = sizeof(data);
+  ASSERT_TRUE(key->QueryValue(L"TEXT", &type, data, &size));
+  EXPECT_EQ(type, platform::kRegSz);
+  EXPECT_EQ(std::vector<uint8_t>(data, data + size), RegistryTextBytes(L"C:\\文件.exe"));
+  size = sizeof(data);
+  EXPECT_FALSE(key->QueryValue(L"big", &type, data, &size));  // 402 bytes do not fit
+  size = sizeof(data);
+  EXPECT_FALSE(key->QueryValue(L"missing", &type, data, &size));
+
+  // Read in one call, expandable text comes back expanded.
+  size = sizeof(data);
+  ASSERT_TRUE(fixture->Registry().GetValue(root, base, L"path", &type, data, &size));
+  EXPECT_EQ(type, platform::kRegSz);
+  // Text up to its terminating zero: Wine gives the size of the unexpanded text.
+  std::wstring text;
+  for (uint32_t i = 0; i + 1 < sizeof(data) && (data[i] || data[i + 1]); i += 2) text += wchar_t(data[i] | (data[i + 1] << 8));
+  EXPECT_TRUE(platform::EqualsNoCase(text, L"C:\\windows\\x.exe")) << platform::ToUtf8(text);
+  size = sizeof(data);
+  EXPECT_FALSE(fixture->Registry().GetValue(root, base + L"\\none", L"path", &type, data, &size));
+}
+
+TEST_P(RegistryContract, DeletionTakesValuesAndWholeSubtrees) {
+  const RegistryRoot root = RegistryRoot::LocalMachine;
+  const std::wstring base = fixture->TestKey(root);
+  fixture->SetRegValue(root, base, L"keep", platform::kRegSz, RegistryTextBytes(L"k"));
+  fixture->SetRegValue(root, base, L"drop", platform::kRegSz, RegistryTextBytes(L"d"));
+  fixture->SetRegValue(root, base + L"\\App\\Deep", L"v", platform::kRegSz, RegistryTextBytes(L"v"));
+  auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->DeleteValue(L"drop"));
+  EXPECT_FALSE(key->DeleteValue(L"drop"));
+  EXPECT_EQ(ValueNames(*key), std::vector<std::wstring>{L"keep"});
+
+  EXPECT_TRUE(fixture->Registry().DeleteKeyTree(root, base + L"\\App"));
+  EXPECT_EQ(fixture->Registry().OpenKey(root, base + L"\\App\\Deep", platform::kKeyAllAccess), nullptr);
+  EXPECT_FALSE(fixture->Registry().DeleteKeyTree(root, base + L"\\App"));
+  EXPECT_TRUE(SubkeyNames(*key).empty());
+}
+
 std::vector<FixtureKind> Fixtures() {
   std::vector<FixtureKind> kinds = {{"Memory", [] { return std::make_unique<MemoryFixture>(); }}};
 #ifdef _WIN32
@@ -354,6 +486,8 @@ std::vector<FixtureKind> Fixtures() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PlatformContract, ::testing::ValuesIn(Fixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platforms, RegistryContract, ::testing::ValuesIn(Fixtures()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

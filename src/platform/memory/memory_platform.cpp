@@ -450,6 +450,231 @@ bool MemoryRecycleBin::Empty(uint32_t flags) {
   return true;
 }
 
+struct MemoryRegistry::Key {
+  std::map<std::wstring, std::shared_ptr<Key>> subkeys;  // keyed by the folded name
+  std::map<std::wstring, std::wstring> subkeyNames;      // folded name to name as created
+  struct Value {
+    std::wstring name;
+    uint32_t type;
+    std::vector<uint8_t> data;
+  };
+  std::vector<Value> values;
+  bool denied = false;
+  bool deleted = false;
+
+  Value* FindValue(std::wstring_view name) {
+    for (Value& v : values)
+      if (EqualsNoCase(v.name, name)) return &v;
+    return nullptr;
+  }
+};
+
+using Key = MemoryRegistry::Key;
+
+namespace {
+
+// RegQueryValueExW's contract over stored bytes.
+bool CopyValue(uint32_t valueType, const std::vector<uint8_t>& bytes, uint32_t* type, void* data, uint32_t* size) {
+  const uint32_t capacity = *size;
+  if (type) *type = valueType;
+  *size = uint32_t(bytes.size());
+  if (!data) return true;
+  if (bytes.size() > capacity) return false;
+  std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data));
+  return true;
+}
+
+std::wstring TextOfBytes(const std::vector<uint8_t>& bytes) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = char16_t(bytes[i] | (bytes[i + 1] << 8));
+    if (unit == 0) break;
+    units += unit;
+  }
+  std::wstring text;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t c = units[i];
+    if (sizeof(wchar_t) == 4 && c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    text += wchar_t(c);
+  }
+  return text;
+}
+
+// ExpandEnvironmentStrings: %NAME% of a defined variable is replaced, anything else kept.
+std::wstring ExpandVariables(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = text[i] == L'%' ? text.find(L'%', i + 1) : std::wstring::npos;
+    if (end == std::wstring::npos) {
+      out += text[i++];
+      continue;
+    }
+    const auto value = System().EnvironmentVariable(text.substr(i + 1, end - i - 1));
+    if (value && end > i + 1) {
+      out += *value;
+      i = end + 1;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+class MemoryRegistryKey : public IRegistryKey {
+ public:
+  explicit MemoryRegistryKey(std::shared_ptr<Key> key) : key_(std::move(key)) {}
+  bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) override {
+    if (key_->deleted || index >= key_->values.size()) return false;
+    const std::wstring& found = key_->values[index].name;
+    if (found.size() + 1 > nameChars) return false;
+    name = found;
+    return true;
+  }
+  bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) override {
+    if (key_->deleted || index >= key_->subkeyNames.size()) return false;
+    const std::wstring& found = std::next(key_->subkeyNames.begin(), index)->second;
+    if (found.size() + 1 > nameChars) return false;
+    name = found;
+    return true;
+  }
+  bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) override {
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    return value && CopyValue(value->type, value->data, type, data, size);
+  }
+  bool DeleteValue(const std::wstring& name) override {
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    if (!value) return false;
+    key_->values.erase(key_->values.begin() + (value - key_->values.data()));
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Key> key_;
+};
+
+void MarkDeleted(Key& key) {
+  key.deleted = true;
+  for (auto& [name, subkey] : key.subkeys) MarkDeleted(*subkey);
+}
+
+}  // namespace
+
+std::vector<uint8_t> RegistryTextBytes(const std::wstring& text) {
+  std::vector<uint8_t> bytes;
+  auto put = [&](uint32_t unit) {
+    bytes.push_back(uint8_t(unit & 0xFF));
+    bytes.push_back(uint8_t(unit >> 8));
+  };
+  for (wchar_t ch : text) {
+    const uint32_t c = uint32_t(ch);
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  put(0);
+  return bytes;
+}
+
+MemoryRegistry::MemoryRegistry() = default;
+MemoryRegistry::~MemoryRegistry() = default;
+
+std::shared_ptr<Key> MemoryRegistry::Find(RegistryRoot root, const std::wstring& path) const {
+  auto it = roots_.find(root);
+  if (it == roots_.end()) return nullptr;
+  std::shared_ptr<Key> key = it->second;
+  for (std::wstring_view part : SplitPath(path)) {
+    auto sub = key->subkeys.find(Folded(part));
+    if (sub == key->subkeys.end()) return nullptr;
+    key = sub->second;
+  }
+  return key;
+}
+
+std::shared_ptr<Key> MemoryRegistry::Create(RegistryRoot root, const std::wstring& path) {
+  auto& rootKey = roots_[root];
+  if (!rootKey) rootKey = std::make_shared<Key>();
+  std::shared_ptr<Key> key = rootKey;
+  for (std::wstring_view part : SplitPath(path)) {
+    const std::wstring folded = Folded(part);
+    auto& sub = key->subkeys[folded];
+    if (!sub) {
+      sub = std::make_shared<Key>();
+      key->subkeyNames[folded] = std::wstring(part);
+    }
+    key = sub;
+  }
+  return key;
+}
+
+void MemoryRegistry::CreateKey(RegistryRoot root, const std::wstring& path) { Create(root, path); }
+
+void MemoryRegistry::SetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
+                              const std::vector<uint8_t>& data) {
+  auto key = Create(root, path);
+  if (Key::Value* existing = key->FindValue(name)) {
+    existing->type = type;
+    existing->data = data;
+  } else {
+    key->values.push_back({name, type, data});
+  }
+}
+
+void MemoryRegistry::SetString(RegistryRoot root, const std::wstring& path, const std::wstring& name,
+                               const std::wstring& text, uint32_t type) {
+  SetValue(root, path, name, type, RegistryTextBytes(text));
+}
+
+void MemoryRegistry::DenyAccess(RegistryRoot root, const std::wstring& path) { Create(root, path)->denied = true; }
+
+bool MemoryRegistry::KeyExists(RegistryRoot root, const std::wstring& path) const { return Find(root, path) != nullptr; }
+
+std::vector<std::wstring> MemoryRegistry::ValueNames(RegistryRoot root, const std::wstring& path) const {
+  std::vector<std::wstring> names;
+  if (auto key = Find(root, path))
+    for (const Key::Value& v : key->values) names.push_back(v.name);
+  return names;
+}
+
+std::vector<std::wstring> MemoryRegistry::SubkeyNames(RegistryRoot root, const std::wstring& path) const {
+  std::vector<std::wstring> names;
+  if (auto key = Find(root, path))
+    for (const auto& [folded, name] : key->subkeyNames) names.push_back(name);
+  return names;
+}
+
+std::unique_ptr<IRegistryKey> MemoryRegistry::OpenKey(RegistryRoot root, const std::wstring& path, uint32_t) {
+  auto key = Find(root, path);
+  if (!key || key->denied) return nullptr;
+  return std::make_unique<MemoryRegistryKey>(key);
+}
+
+bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type,
+                              void* data, uint32_t* size) {
+  auto key = Find(root, path);
+  Key::Value* value = key && !key->denied ? key->FindValue(name) : nullptr;
+  if (!value) return false;
+  if (value->type == kRegExpandSz)
+    return CopyValue(kRegSz, RegistryTextBytes(ExpandVariables(TextOfBytes(value->data))), type, data, size);
+  return CopyValue(value->type, value->data, type, data, size);
+}
+
+bool MemoryRegistry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
+  const auto [parentPath, name] = SplitLast(path);
+  auto parent = Find(root, parentPath);
+  if (!parent || name.empty()) return false;
+  const std::wstring folded = Folded(name);
+  auto it = parent->subkeys.find(folded);
+  if (it == parent->subkeys.end()) return false;
+  MarkDeleted(*it->second);
+  parent->subkeys.erase(it);
+  parent->subkeyNames.erase(folded);
+  return true;
+}
+
 bool MemoryProcesses::RunningNames(std::vector<std::wstring>& out) {
   out.clear();
   if (snapshotFails) return false;
@@ -472,7 +697,7 @@ std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text)
 
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
-MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system, &ini, &recycleBin}); }
+MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system, &ini, &recycleBin, &registry}); }
 MemoryPlatform::~MemoryPlatform() { Install({}); }
 
 }  // namespace platform::memory

@@ -87,6 +87,43 @@ class MemoryRecycleBin : public IRecycleBin {
   bool Empty(uint32_t flags) override;
 };
 
+// A registry of keys with typed values: subkeys enumerate in name order (ignoring
+// case), values in the order they were first set; names are matched ignoring case.
+class MemoryRegistry : public IRegistry {
+ public:
+  MemoryRegistry();
+  ~MemoryRegistry() override;
+
+  // Set-up; missing keys on the path are created.
+  void CreateKey(RegistryRoot root, const std::wstring& path);
+  void SetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
+                const std::vector<uint8_t>& data);
+  // Text stored as Windows stores it: UTF-16LE with its terminating zero.
+  void SetString(RegistryRoot root, const std::wstring& path, const std::wstring& name, const std::wstring& text,
+                 uint32_t type = kRegSz);
+  // Opening the key then fails, as for a user without the right.
+  void DenyAccess(RegistryRoot root, const std::wstring& path);
+  bool KeyExists(RegistryRoot root, const std::wstring& path) const;
+  std::vector<std::wstring> ValueNames(RegistryRoot root, const std::wstring& path) const;
+  std::vector<std::wstring> SubkeyNames(RegistryRoot root, const std::wstring& path) const;
+
+  std::unique_ptr<IRegistryKey> OpenKey(RegistryRoot root, const std::wstring& path, uint32_t access) override;
+  bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
+                uint32_t* size) override;
+  bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+
+  struct Key;
+
+ private:
+  std::shared_ptr<Key> Find(RegistryRoot root, const std::wstring& path) const;
+  std::shared_ptr<Key> Create(RegistryRoot root, const std::wstring& path);
+
+  std::map<RegistryRoot, std::shared_ptr<Key>> roots_;
+};
+
+// UTF-16LE bytes of a text with its terminating zero, as registry text data is stored.
+std::vector<uint8_t> RegistryTextBytes(const std::wstring& text);
+
 class MemoryProcesses : public IProcesses {
  public:
   std::vector<std::wstring> names;
@@ -128,6 +165,7 @@ class MemoryPlatform {
   MemorySystem system;
   MemoryIniFiles ini{files};
   MemoryRecycleBin recycleBin;
+  MemoryRegistry registry;
 };
 
 }  // namespace platform::memory

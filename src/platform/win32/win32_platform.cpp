@@ -81,6 +81,59 @@ int Csidl(KnownFolder folder) {
   return -1;
 }
 
+HKEY RootHandle(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+    case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::Users: return HKEY_USERS;
+    case RegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
+    case RegistryRoot::DynData: return HKEY_DYN_DATA;
+    case RegistryRoot::PerformanceData: return HKEY_PERFORMANCE_DATA;
+    case RegistryRoot::None: break;
+  }
+  return nullptr;
+}
+
+class Win32RegistryKey : public IRegistryKey {
+ public:
+  explicit Win32RegistryKey(UniqueRegKey key) : key_(std::move(key)) {}
+  bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) override {
+    return Enum(name, nameChars, [&](wchar_t* buffer, DWORD* length) {
+      return RegEnumValueW(key_.Get(), index, buffer, length, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+  bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) override {
+    return Enum(name, nameChars, [&](wchar_t* buffer, DWORD* length) {
+      return RegEnumKeyExW(key_.Get(), index, buffer, length, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+  bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) override {
+    DWORD valueType = 0, bytes = *size;
+    if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, static_cast<BYTE*>(data), &bytes) !=
+        ERROR_SUCCESS)
+      return false;
+    if (type) *type = valueType;
+    *size = bytes;
+    return true;
+  }
+  bool DeleteValue(const std::wstring& name) override {
+    return RegDeleteValueW(key_.Get(), name.c_str()) == ERROR_SUCCESS;
+  }
+
+ private:
+  template <typename Call>
+  static bool Enum(std::wstring& name, size_t nameChars, Call call) {
+    std::wstring buffer(nameChars, L'\0');
+    DWORD length = DWORD(nameChars);
+    if (call(buffer.data(), &length) != ERROR_SUCCESS) return false;  // past the end, or a name too long
+    name.assign(buffer.data(), length);
+    return true;
+  }
+
+  UniqueRegKey key_;
+};
+
 }  // namespace
 
 std::unique_ptr<IFindFile> Win32FileSystem::FindFirst(const std::wstring& pattern) {
@@ -148,6 +201,26 @@ int32_t Win32IniFiles::ReadInt(const std::wstring& path, const std::wstring& sec
 bool Win32IniFiles::WriteString(const std::wstring& path, const std::wstring& section, const std::wstring& key,
                                 const std::wstring& value) {
   return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != 0;
+}
+
+std::unique_ptr<IRegistryKey> Win32Registry::OpenKey(RegistryRoot root, const std::wstring& path, uint32_t access) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(RootHandle(root), path.c_str(), 0, access, &key) != ERROR_SUCCESS) return nullptr;
+  return std::make_unique<Win32RegistryKey>(UniqueRegKey(key));
+}
+
+bool Win32Registry::GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type,
+                             void* data, uint32_t* size) {
+  DWORD valueType = 0, bytes = *size;
+  if (SHGetValueW(RootHandle(root), path.c_str(), name.c_str(), &valueType, data, &bytes) != ERROR_SUCCESS)
+    return false;
+  if (type) *type = valueType;
+  *size = bytes;
+  return true;
+}
+
+bool Win32Registry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
+  return SHDeleteKeyW(RootHandle(root), path.c_str()) == ERROR_SUCCESS;
 }
 
 bool Win32RecycleBin::Query(uint64_t* totalBytes, uint64_t* items) {
@@ -233,7 +306,7 @@ void Win32System::ExitWithMessage(const std::wstring& text) {
   ExitProcess(0);
 }
 
-Win32Platform::Win32Platform() { Install({&files, &processes, &system, &ini, &recycleBin}); }
+Win32Platform::Win32Platform() { Install({&files, &processes, &system, &ini, &recycleBin, &registry}); }
 Win32Platform::~Win32Platform() { Install({}); }
 
 }  // namespace platform::win32

@@ -29,6 +29,14 @@ class Win32IniFiles : public IIniFiles {
                    const std::wstring& value) override;
 };
 
+class Win32Registry : public IRegistry {
+ public:
+  std::unique_ptr<IRegistryKey> OpenKey(RegistryRoot root, const std::wstring& path, uint32_t access) override;
+  bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
+                uint32_t* size) override;
+  bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+};
+
 class Win32RecycleBin : public IRecycleBin {
  public:
   bool Query(uint64_t* totalBytes, uint64_t* items) override;
@@ -65,6 +73,7 @@ class Win32Platform {
   Win32System system;
   Win32IniFiles ini;
   Win32RecycleBin recycleBin;
+  Win32Registry registry;
 };
 
 }  // namespace platform::win32
