@@ -97,10 +97,12 @@ class ICleanerBase {
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
 
- private:
+  // Reports through resultCallback, for this item's node.
   void Report(const std::wstring& text, uint32_t code) {
     if (resultCallback) resultCallback(text, code, itemNode);
   }
+
+ private:
   void ReportProgress(const std::wstring& path);
 };
 

@@ -126,4 +126,38 @@ std::wstring FromUtf8(std::string_view text) {
   return out;
 }
 
+std::wstring FromUtf16Le(const uint8_t* bytes, size_t size) {
+  std::wstring text;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    uint32_t c = uint32_t(bytes[i] | (bytes[i + 1] << 8));
+    if (c == 0) break;
+    if (sizeof(wchar_t) == 4 && c >= 0xD800 && c <= 0xDBFF && i + 3 < size) {
+      const uint32_t low = uint32_t(bytes[i + 2] | (bytes[i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), i += 2;
+    }
+    text += wchar_t(c);
+  }
+  return text;
+}
+
+std::vector<uint8_t> ToUtf16Le(std::wstring_view text) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(text.size() * 2 + 2);
+  auto put = [&](uint32_t unit) {
+    bytes.push_back(uint8_t(unit & 0xFF));
+    bytes.push_back(uint8_t(unit >> 8));
+  };
+  for (wchar_t ch : text) {
+    const uint32_t c = uint32_t(ch);
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  put(0);
+  return bytes;
+}
+
 }  // namespace platform

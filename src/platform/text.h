@@ -1,8 +1,10 @@
 // Text helpers shared by the core and the in-memory platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,5 +25,9 @@ std::wstring FormatText(const wchar_t* format, ...);
 std::string ToUtf8(std::wstring_view text);
 // Wide form of UTF-8 text; a malformed byte becomes U+FFFD.
 std::wstring FromUtf8(std::string_view text);
+// Text stored as registry data: UTF-16LE, read up to its first zero unit or the end.
+std::wstring FromUtf16Le(const uint8_t* bytes, size_t size);
+// UTF-16LE bytes of a text with its terminating zero, as the registry stores text.
+std::vector<uint8_t> ToUtf16Le(std::wstring_view text);
 
 }  // namespace platform

@@ -400,18 +400,18 @@ class RegistryContract : public PlatformContract {
 };
 
 using platform::RegistryRoot;
-using platform::memory::RegistryTextBytes;
+using platform::ToUtf16Le;
 
 TEST_P(RegistryContract, KeysEnumerateTheirValuesAndSubkeys) {
   for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
     const std::wstring base = fixture->TestKey(root);
     const std::wstring longName(300, L'n');
-    fixture->SetRegValue(root, base, L"zeta", platform::kRegSz, RegistryTextBytes(L"1"));
+    fixture->SetRegValue(root, base, L"zeta", platform::kRegSz, ToUtf16Le(L"1"));
     fixture->SetRegValue(root, base, L"MRUListEx", platform::kRegBinary, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
     fixture->SetRegValue(root, base, L"alpha", platform::kRegDword, {7, 0, 0, 0});
-    fixture->SetRegValue(root, base, longName, platform::kRegSz, RegistryTextBytes(L"long"));
+    fixture->SetRegValue(root, base, longName, platform::kRegSz, ToUtf16Le(L"long"));
     fixture->SetRegValue(root, base + L"\\txt", L"0", platform::kRegBinary, {1, 2, 3});
-    fixture->SetRegValue(root, base + L"\\文档", L"名", platform::kRegSz, RegistryTextBytes(L"值"));
+    fixture->SetRegValue(root, base + L"\\文档", L"名", platform::kRegSz, ToUtf16Le(L"值"));
 
     auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
     ASSERT_NE(key, nullptr);
@@ -431,9 +431,9 @@ TEST_P(RegistryContract, KeysEnumerateTheirValuesAndSubkeys) {
 TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   const RegistryRoot root = RegistryRoot::CurrentUser;
   const std::wstring base = fixture->TestKey(root);
-  fixture->SetRegValue(root, base, L"text", platform::kRegSz, RegistryTextBytes(L"C:\\文件.exe"));
-  fixture->SetRegValue(root, base, L"path", platform::kRegExpandSz, RegistryTextBytes(L"%WINDIR%\\x.exe"));
-  fixture->SetRegValue(root, base, L"big", platform::kRegSz, RegistryTextBytes(std::wstring(200, L'b')));
+  fixture->SetRegValue(root, base, L"text", platform::kRegSz, ToUtf16Le(L"C:\\文件.exe"));
+  fixture->SetRegValue(root, base, L"path", platform::kRegExpandSz, ToUtf16Le(L"%WINDIR%\\x.exe"));
+  fixture->SetRegValue(root, base, L"big", platform::kRegSz, ToUtf16Le(std::wstring(200, L'b')));
   auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
   ASSERT_NE(key, nullptr);
 
@@ -441,7 +441,7 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   uint32_t type = 0, size = sizeof(data);
   ASSERT_TRUE(key->QueryValue(L"TEXT", &type, data, &size));
   EXPECT_EQ(type, platform::kRegSz);
-  EXPECT_EQ(std::vector<uint8_t>(data, data + size), RegistryTextBytes(L"C:\\文件.exe"));
+  EXPECT_EQ(std::vector<uint8_t>(data, data + size), ToUtf16Le(L"C:\\文件.exe"));
   size = sizeof(data);
   EXPECT_FALSE(key->QueryValue(L"big", &type, data, &size));  // 402 bytes do not fit
   size = sizeof(data);
@@ -452,8 +452,7 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   ASSERT_TRUE(fixture->Registry().GetValue(root, base, L"path", &type, data, &size));
   EXPECT_EQ(type, platform::kRegSz);
   // Text up to its terminating zero: Wine gives the size of the unexpanded text.
-  std::wstring text;
-  for (uint32_t i = 0; i + 1 < sizeof(data) && (data[i] || data[i + 1]); i += 2) text += wchar_t(data[i] | (data[i + 1] << 8));
+  const std::wstring text = platform::FromUtf16Le(data, sizeof(data));
   EXPECT_TRUE(platform::EqualsNoCase(text, L"C:\\windows\\x.exe")) << platform::ToUtf8(text);
   size = sizeof(data);
   EXPECT_FALSE(fixture->Registry().GetValue(root, base + L"\\none", L"path", &type, data, &size));
@@ -462,9 +461,9 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
 TEST_P(RegistryContract, DeletionTakesValuesAndWholeSubtrees) {
   const RegistryRoot root = RegistryRoot::LocalMachine;
   const std::wstring base = fixture->TestKey(root);
-  fixture->SetRegValue(root, base, L"keep", platform::kRegSz, RegistryTextBytes(L"k"));
-  fixture->SetRegValue(root, base, L"drop", platform::kRegSz, RegistryTextBytes(L"d"));
-  fixture->SetRegValue(root, base + L"\\App\\Deep", L"v", platform::kRegSz, RegistryTextBytes(L"v"));
+  fixture->SetRegValue(root, base, L"keep", platform::kRegSz, ToUtf16Le(L"k"));
+  fixture->SetRegValue(root, base, L"drop", platform::kRegSz, ToUtf16Le(L"d"));
+  fixture->SetRegValue(root, base + L"\\App\\Deep", L"v", platform::kRegSz, ToUtf16Le(L"v"));
   auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
   ASSERT_NE(key, nullptr);
   EXPECT_TRUE(key->DeleteValue(L"drop"));

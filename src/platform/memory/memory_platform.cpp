@@ -484,23 +484,6 @@ bool CopyValue(uint32_t valueType, const std::vector<uint8_t>& bytes, uint32_t* 
   return true;
 }
 
-std::wstring TextOfBytes(const std::vector<uint8_t>& bytes) {
-  std::u16string units;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const char16_t unit = char16_t(bytes[i] | (bytes[i + 1] << 8));
-    if (unit == 0) break;
-    units += unit;
-  }
-  std::wstring text;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t c = units[i];
-    if (sizeof(wchar_t) == 4 && c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    text += wchar_t(c);
-  }
-  return text;
-}
-
 // ExpandEnvironmentStrings: %NAME% of a defined variable is replaced, anything else kept.
 std::wstring ExpandVariables(const std::wstring& text) {
   std::wstring out;
@@ -560,25 +543,6 @@ void MarkDeleted(Key& key) {
 
 }  // namespace
 
-std::vector<uint8_t> RegistryTextBytes(const std::wstring& text) {
-  std::vector<uint8_t> bytes;
-  auto put = [&](uint32_t unit) {
-    bytes.push_back(uint8_t(unit & 0xFF));
-    bytes.push_back(uint8_t(unit >> 8));
-  };
-  for (wchar_t ch : text) {
-    const uint32_t c = uint32_t(ch);
-    if (c >= 0x10000) {
-      put(0xD800 + ((c - 0x10000) >> 10));
-      put(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      put(c);
-    }
-  }
-  put(0);
-  return bytes;
-}
-
 MemoryRegistry::MemoryRegistry() = default;
 MemoryRegistry::~MemoryRegistry() = default;
 
@@ -625,7 +589,7 @@ void MemoryRegistry::SetValue(RegistryRoot root, const std::wstring& path, const
 
 void MemoryRegistry::SetString(RegistryRoot root, const std::wstring& path, const std::wstring& name,
                                const std::wstring& text, uint32_t type) {
-  SetValue(root, path, name, type, RegistryTextBytes(text));
+  SetValue(root, path, name, type, ToUtf16Le(text));
 }
 
 void MemoryRegistry::DenyAccess(RegistryRoot root, const std::wstring& path) { Create(root, path)->denied = true; }
@@ -658,7 +622,7 @@ bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const
   Key::Value* value = key && !key->denied ? key->FindValue(name) : nullptr;
   if (!value) return false;
   if (value->type == kRegExpandSz)
-    return CopyValue(kRegSz, RegistryTextBytes(ExpandVariables(TextOfBytes(value->data))), type, data, size);
+    return CopyValue(kRegSz, ToUtf16Le(ExpandVariables(FromUtf16Le(value->data.data(), value->data.size()))), type, data, size);
   return CopyValue(value->type, value->data, type, data, size);
 }
 
@@ -697,7 +661,8 @@ std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text)
 
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
-MemoryPlatform::MemoryPlatform() { Install({&files, &processes, &system, &ini, &recycleBin, &registry}); }
-MemoryPlatform::~MemoryPlatform() { Install({}); }
+MemoryPlatform::MemoryPlatform() { Install(); }
+void MemoryPlatform::Install() { platform::Install(Services{&files, &processes, &system, &ini, &recycleBin, &registry}); }
+MemoryPlatform::~MemoryPlatform() { platform::Install(Services{}); }
 
 }  // namespace platform::memory

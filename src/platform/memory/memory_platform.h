@@ -121,9 +121,6 @@ class MemoryRegistry : public IRegistry {
   std::map<RegistryRoot, std::shared_ptr<Key>> roots_;
 };
 
-// UTF-16LE bytes of a text with its terminating zero, as registry text data is stored.
-std::vector<uint8_t> RegistryTextBytes(const std::wstring& text);
-
 class MemoryProcesses : public IProcesses {
  public:
   std::vector<std::wstring> names;
@@ -159,6 +156,8 @@ class MemoryPlatform {
   ~MemoryPlatform();
   MemoryPlatform(const MemoryPlatform&) = delete;
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
+  // Installs these services again, after another platform's time.
+  void Install();
 
   MemoryFileSystem files;
   MemoryProcesses processes;

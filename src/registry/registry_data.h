@@ -1,0 +1,36 @@
+// The registry cleaner: a root, key paths, one scan rule and one clean rule per item;
+// the text forms of registry findings; the test of whether a file a record names exists.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/cleaner_base.h"
+
+class CRegistryData : public ICleanerBase {
+ public:
+  CRegistryData(const CleanerItemDesc& desc, const wchar_t* const* keyPaths, size_t keyPathCount);
+  // Runs the scan rule on every location in order.
+  void Scan() override;
+  // Runs the clean rule on what the scans listed, then forgets it; the tree is not used.
+  void Clean(IItemTree* tree) override;
+};
+
+// "HKEY_CURRENT_USER" and the other predefined roots' names; empty for any other.
+std::wstring RootKeyName(platform::RegistryRoot root);
+// Replaces every occurrence, left to right without overlaps; an empty old text changes nothing.
+void ReplaceAll(std::wstring& text, std::wstring_view old, std::wstring_view replacement);
+// Expands a leading %NAME% in place; the text becomes empty when the second "%" is
+// missing or the variable is not defined.
+void ExpandLeadingEnvVar(std::wstring& text);
+// 1 when the file or folder a registry text names (a path, perhaps quoted, perhaps
+// followed by arguments) is present, 0 when it is missing. Texts that are no drive
+// path count as present.
+int ResolveCommandPath(const std::wstring& text);
+
+// Clean rules.
+void DeleteValuesInEveryLocation(ICleanerBase* cleaner);
+void DeleteFoundValues(ICleanerBase* cleaner);
+void DeleteFoundSubkeys(ICleanerBase* cleaner);
+void DeleteMruEntries(ICleanerBase* cleaner);
+void DeleteKeyedValues(ICleanerBase* cleaner);

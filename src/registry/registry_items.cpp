@@ -1,0 +1,52 @@
+#include "registry/registry_items.h"
+
+#include "registry/registry_data.h"
+#include "registry/scan_rules.h"
+
+namespace {
+
+using platform::RegistryRoot;
+constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
+
+const std::vector<RegistryItemRules>& Table() {
+  static const std::vector<RegistryItemRules> table = {
+      {L"ScanSeAddressHistory", kUser, {L"Software\\Microsoft\\Internet Explorer\\TypedURLs"}, ScanTypedUrls,
+       DeleteValuesInEveryLocation},
+      {L"ScanInvalidSoft", kMachine, {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache"},
+       ScanArpCache, DeleteFoundSubkeys},
+      {L"ScanSoftInvalInstaller", kMachine, {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders"},
+       ScanInstallerFolders, DeleteFoundValues},
+      {L"ScanInvalUninstall", kMachine, {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+       ScanUninstallEntries, DeleteFoundSubkeys},
+      {L"ScanInvalHelp", kMachine, {L"SOFTWARE\\Microsoft\\Windows\\Help"}, ScanHelpFiles, DeleteFoundValues},
+      {L"ScanInvalDll", kMachine, {L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls"}, ScanSharedDlls,
+       DeleteFoundValues},
+      {L"ScanInvalMUI", kUser, {L"Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache"}, ScanMuiCache,
+       DeleteFoundValues},
+      {L"ScanFileOpen", kUser, {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs"}, ScanRecentDocs,
+       DeleteMruEntries},
+      {L"ScanSavaFile", kUser, {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU"},
+       ScanOpenSaveMru, DeleteMruEntries},
+      {L"ScanWinSearch", kUser, {L"Software\\Microsoft\\Search Assistant\\ACMru"}, ScanSearchHistory,
+       DeleteMruEntries},
+      {L"ScanMsPaintHistory", kUser,
+       {L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List"}, ScanPaintHistory,
+       DeleteFoundValues},
+      {L"ScanWinArcHistory", kUser,
+       {L"Software\\WinRAR\\ArcHistory", L"Software\\WinRAR\\DialogEditHistory\\ArcName",
+        L"Software\\WinRAR\\DialogEditHistory\\ExtrPath"},
+       ScanArchiverHistory, DeleteKeyedValues},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::span<const RegistryItemRules> RegistryItems() { return Table(); }
+
+const RegistryItemRules* FindRegistryItem(std::wstring_view settingsKey) {
+  for (const RegistryItemRules& item : Table())
+    if (settingsKey == item.settingsKey) return &item;
+  return nullptr;
+}

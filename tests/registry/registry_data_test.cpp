@@ -1,0 +1,167 @@
+#include "registry/registry_data.h"
+
+#include "support/engine_fixture.h"
+
+using platform::RegistryRoot;
+
+namespace {
+
+class RegistryDataTest : public EngineTest {
+ protected:
+  platform::memory::MemoryRegistry& reg = memory.registry;
+};
+
+std::vector<std::wstring> g_scanned;
+void RecordLocation(RegistryRoot, const std::wstring& location, ICleanerBase* cleaner) {
+  g_scanned.push_back(location);
+  cleaner->foundEntries.push_back(location + L"-found");
+}
+int g_cleans = 0;
+void CountClean(ICleanerBase*) { ++g_cleans; }
+
+}  // namespace
+
+TEST(RegistryText, RootNamesAndReplaceAll) {
+  EXPECT_EQ(RootKeyName(RegistryRoot::CurrentUser), L"HKEY_CURRENT_USER");
+  EXPECT_EQ(RootKeyName(RegistryRoot::LocalMachine), L"HKEY_LOCAL_MACHINE");
+  EXPECT_EQ(RootKeyName(RegistryRoot::ClassesRoot), L"HKEY_CLASSES_ROOT");
+  EXPECT_EQ(RootKeyName(RegistryRoot::Users), L"HKEY_USERS");
+  EXPECT_EQ(RootKeyName(RegistryRoot::CurrentConfig), L"HKEY_CURRENT_CONFIG");
+  EXPECT_EQ(RootKeyName(RegistryRoot::DynData), L"HKEY_DYN_DATA");
+  EXPECT_EQ(RootKeyName(RegistryRoot::PerformanceData), L"");
+
+  struct Case {
+    std::wstring text, old, replacement, expected;
+  } cases[] = {
+      {L"a\"b\"c", L"\"", L"", L"abc"},      {L"aaa", L"aa", L"b", L"ba"},  // left to right, no overlaps
+      {L"abc", L"", L"x", L"abc"},           {L"xAx", L"a", L"y", L"xAx"},  // case-sensitive
+      {L"%A%\\%A%", L"%A%", L"%A%%A%", L"%A%%A%\\%A%%A%"},             // the replacement is not rescanned
+  };
+  for (Case c : cases) {
+    ReplaceAll(c.text, c.old, c.replacement);
+    EXPECT_EQ(c.text, c.expected);
+  }
+}
+
+TEST_F(RegistryDataTest, LeadingVariablesExpandOrEmptyTheText) {
+  memory.system.environment = {{L"ProgramFiles", L"C:\\Program Files"}, {L"LONG", std::wstring(260, L'x')}};
+  struct Case {
+    std::wstring text, expected;
+  } cases[] = {
+      {L"%ProgramFiles%\\App\\a.exe", L"C:\\Program Files\\App\\a.exe"},
+      {L"%programfiles%\\x %programfiles%", L"C:\\Program Files\\x C:\\Program Files"},
+      {L"%Undefined%\\a.exe", L""},
+      {L"%no second sign", L""},
+      {L"%%\\a", L""},
+      {L"%LONG%\\a", L"%LONG%\\a"},  // a value too long for the buffer is not read
+      {L"C:\\%ProgramFiles%", L"C:\\%ProgramFiles%"},  // only a leading variable
+  };
+  for (Case c : cases) {
+    ExpandLeadingEnvVar(c.text);
+    EXPECT_EQ(c.text, c.expected);
+  }
+}
+
+TEST_F(RegistryDataTest, ResolveCommandPathTellsPresentFromMissing) {
+  memory.system.environment = {{L"ProgramFiles", L"C:\\Program Files"}};
+  fs.AddFile(L"C:\\Program Files\\App\\uninst.exe");
+  fs.AddFile(L"C:\\Program Files\\App\\un.exe");
+  fs.AddFile(L"C:\\Windows\\System32\\rundll32.exe");
+  fs.AddFolder(L"C:\\Gon");
+  struct Case {
+    std::wstring text;
+    int present;
+  } cases[] = {
+      {L"C:", 1},  // too short to judge
+      {L"C:\\Program Files\\App\\uninst.exe", 1},
+      {L"\"C:\\Program Files\\App\\uninst.exe\" /S", 1},  // the first repair cuts the arguments off
+      {L"C:\\Program Files\\App\\uninst.exe /S", 1},
+      {L"C:\\Program Files\\App\\gone.exe", 1},  // the folder still exists
+      {L"C:\\Program Files\\Gone\\gone.exe", 0},
+      {L"C:\\Program Files\\App\\un.exe /log=C:\\x\\y.log", 1},  // the second repair walks down to un.exe
+      {L"C:\\Gone Folder\\app.exe", 1},                          // the prefix C:\Gon exists
+      {L"C:\\Xone Folder\\app.exe", 0},
+      {L"rundll32.exe shell32.dll,Control_RunDLL", 1},  // not a drive path
+      {L"D:\\Apps\\x.exe", 0},                           // no drive D:
+      {L"%ProgramFiles%\\App\\uninst.exe", 1},
+      {L"%Undefined%\\App\\x.exe", 1},  // emptied: nothing to judge, never deleted
+      {L"\\\\?\\C:\\Program Files\\App\\uninst.exe", 1},
+      {L"\\??\\C:\\Lost\\x.sys", 0},
+      {L"@%SystemRoot%\\system32\\shell32.dll,-22", 1},
+  };
+  for (const Case& c : cases) {
+    const std::wstring copy = c.text;
+    EXPECT_EQ(ResolveCommandPath(c.text), c.present) << platform::ToUtf8(c.text);
+    EXPECT_EQ(c.text, copy);
+  }
+}
+
+TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
+  const wchar_t* paths[] = {L"Software\\A", L"Software\\B", L"Software\\C"};
+  CleanerItemDesc desc;
+  desc.rootKey = RegistryRoot::CurrentUser;
+  desc.recommended = 1;
+  desc.title = L"WinRAR历史";
+  desc.settingsKey = L"ScanWinArcHistory";
+  desc.resultCallback = RecordReport;
+  desc.registryScan = RecordLocation;
+  desc.registryClean = CountClean;
+  CRegistryData item(desc, paths, 3);
+  EXPECT_EQ(item.countsFiles, 0);
+  EXPECT_EQ(item.rootKey, RegistryRoot::CurrentUser);
+  EXPECT_EQ(item.locations, (std::list<std::wstring>{L"Software\\A", L"Software\\B", L"Software\\C"}));
+
+  g_scanned.clear();
+  g_cleans = 0;
+  item.Scan();
+  EXPECT_EQ(g_scanned, (std::vector<std::wstring>{L"Software\\A", L"Software\\B", L"Software\\C"}));
+  item.ResetCounters();
+  EXPECT_EQ(item.foundEntries.size(), 3u);  // kept until a clean
+  item.Clean(nullptr);
+  EXPECT_EQ(g_cleans, 1);
+  EXPECT_TRUE(item.foundEntries.empty());
+
+  desc.registryScan = nullptr;
+  desc.registryClean = nullptr;
+  CRegistryData bare(desc, paths, 1);
+  bare.foundEntries.push_back(L"x");
+  bare.Scan();
+  bare.Clean(nullptr);
+  EXPECT_EQ(bare.foundEntries.size(), 1u);  // no clean rule: the entries stay
+}
+
+TEST_F(RegistryDataTest, CleanRulesDeleteExactlyWhatIsListed) {
+  const std::wstring loc = L"Software\\Loc";
+  for (const wchar_t* name : {L"0", L"3", L"keep", L"MRUListEx"}) reg.SetString(RegistryRoot::CurrentUser, loc, name, L"v");
+  for (const wchar_t* name : {L"a", L"b", L"MRUListEx"}) reg.SetString(RegistryRoot::CurrentUser, loc + L"\\txt", name, L"v");
+  reg.SetString(RegistryRoot::CurrentUser, loc + L"\\Old\\Deep", L"v", L"v");
+  reg.SetString(RegistryRoot::CurrentUser, L"Software\\Other", L"3", L"v");
+  TestCleaner item;
+  item.rootKey = RegistryRoot::CurrentUser;
+  item.locations = {loc, L"Software\\Other"};
+
+  item.foundEntries = {L"txt\\a", L"3", L"nowhere\\x"};
+  DeleteMruEntries(&item);
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), (std::vector<std::wstring>{L"b", L"MRUListEx"}));
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"0", L"keep", L"MRUListEx"}));
+
+  item.foundEntries = {loc + L"\\txt\\b"};
+  DeleteKeyedValues(&item);
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), std::vector<std::wstring>{L"MRUListEx"});
+
+  item.foundEntries = {L"Old", L"Missing"};
+  DeleteFoundSubkeys(&item);
+  EXPECT_FALSE(reg.KeyExists(RegistryRoot::CurrentUser, loc + L"\\Old"));
+  EXPECT_TRUE(reg.KeyExists(RegistryRoot::CurrentUser, loc + L"\\txt"));
+
+  item.foundEntries = {L"0"};
+  DeleteFoundValues(&item);
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"keep", L"MRUListEx"}));
+
+  reg.SetString(RegistryRoot::CurrentUser, loc, L"3", L"v");
+  item.foundEntries = {L"3"};
+  DeleteValuesInEveryLocation(&item);
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"keep", L"MRUListEx"}));
+  EXPECT_TRUE(reg.ValueNames(RegistryRoot::CurrentUser, L"Software\\Other").empty());
+  EXPECT_TRUE(g_reports.empty());  // cleaning reports nothing
+}

@@ -1,0 +1,233 @@
+#include "registry/scan_rules.h"
+
+#include "platform/text.h"
+#include "registry/registry_data.h"
+#include "support/engine_fixture.h"
+
+using platform::RegistryRoot;
+
+namespace {
+
+constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
+
+class ScanRulesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    memory.system.environment = {{L"ProgramFiles", L"C:\\Program Files"}};
+    fs.AddFile(L"C:\\Program Files\\App\\uninst.exe");
+  }
+
+  std::unique_ptr<CRegistryData> Scan(RegistryRoot root, std::vector<const wchar_t*> locations, RegistryScanFn scan,
+                                      RegistryCleanFn clean) {
+    CleanerItemDesc desc;
+    desc.rootKey = root;
+    desc.title = L"注册表项";
+    desc.resultCallback = RecordReport;
+    desc.registryScan = scan;
+    desc.registryClean = clean;
+    auto item = std::make_unique<CRegistryData>(desc, locations.data(), locations.size());
+    item->itemNode = 9;
+    g_reports.clear();
+    item->Scan();
+    return item;
+  }
+  // The reports, as "code text" lines.
+  std::vector<std::wstring> Notices() {
+    std::vector<std::wstring> lines;
+    for (const Report& r : g_reports) {
+      EXPECT_EQ(r.node, 9u);
+      lines.push_back(std::to_wstring(r.code) + L" " + r.text);
+    }
+    return lines;
+  }
+  std::vector<std::wstring> Entries(const CRegistryData& item) {
+    return std::vector<std::wstring>(item.foundEntries.begin(), item.foundEntries.end());
+  }
+  // A "SlowInfoCache" record: the image path at byte 28, in a record of the given size.
+  std::vector<uint8_t> SlowInfoCache(const std::wstring& image, size_t recordBytes = 552) {
+    std::vector<uint8_t> record(28, 0xAB);
+    const auto path = platform::ToUtf16Le(image);
+    record.insert(record.end(), path.begin(), path.end());
+    record.resize(std::max(recordBytes, record.size()), 0);
+    return record;
+  }
+
+  platform::memory::MemoryRegistry& reg = memory.registry;
+};
+
+using Lines = std::vector<std::wstring>;
+
+}  // namespace
+
+TEST_F(ScanRulesTest, MissingOrForbiddenLocationsContributeNothing) {
+  const RegistryScanFn rules[] = {ScanArpCache,   ScanInstallerFolders, ScanUninstallEntries, ScanHelpFiles,
+                                  ScanSharedDlls, ScanMuiCache,         ScanTypedUrls,        ScanRecentDocs,
+                                  ScanOpenSaveMru, ScanSearchHistory,   ScanPaintHistory,     ScanArchiverHistory};
+  reg.SetString(kMachine, L"Denied", L"C:\\Gone\\x.dll", L"1");
+  reg.DenyAccess(kMachine, L"Denied");
+  for (RegistryScanFn rule : rules) {
+    for (const wchar_t* location : {L"Software\\Nowhere", L"Denied", L""}) {
+      auto item = Scan(kMachine, {location}, rule, nullptr);
+      EXPECT_TRUE(g_reports.empty());
+      EXPECT_EQ(item->registryCount, 0u);
+      item->ReportTotals();
+      EXPECT_TRUE(g_reports.empty());  // a registry item with nothing found keeps its bare title
+    }
+    rule(kUser, L"Software", nullptr);  // no cleaner: nothing happens
+  }
+}
+
+TEST_F(ScanRulesTest, TypedAddressesAreListedWithTheirAddress) {
+  const std::wstring loc = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  const std::wstring longUrl = L"http://example.com/" + std::wstring(300, L'q');  // beyond 260 bytes
+  reg.SetString(kUser, loc, L"url1", L"http://a.example/");
+  reg.SetString(kUser, loc, L"", L"default value is skipped");
+  reg.SetString(kUser, loc, L"url2", longUrl);
+  auto item = Scan(kUser, {loc.c_str()}, ScanTypedUrls, DeleteValuesInEveryLocation);
+  const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
+  EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"5 " + at + L":url1", L"2 " + at + L":url1\\http://a.example/",
+                              L"5 " + at + L":url2", L"2 " + at + L":url2\\" + longUrl}));
+  EXPECT_EQ(Entries(*item), (Lines{L"url1", L"url2"}));
+  item->ReportTotals();
+  EXPECT_EQ(ReportedTexts(NotifyItemText), Lines{L"注册表项(共2条注册表)"});
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L""});
+  item->Clean(nullptr);  // twice without a scan: nothing listed, nothing deleted
+  EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L""});
+}
+
+TEST_F(ScanRulesTest, RecentDocumentsKeepTheirOrderValues) {
+  const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs";
+  for (const wchar_t* name : {L"0", L"1", L"MRUListEx", L"mrulist"}) reg.SetValue(kUser, loc, name, platform::kRegBinary, {1, 2});
+  for (const wchar_t* name : {L"0", L"MRUList"}) reg.SetValue(kUser, loc + L"\\txt", name, platform::kRegBinary, {1});
+  auto item = Scan(kUser, {loc.c_str()}, ScanRecentDocs, DeleteMruEntries);
+  const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
+  EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1", L"5 " + at + L":1",
+                              L"2 " + at + L":mrulist", L"5 " + at + L":mrulist", L"2 " + at + L"\\txt:0",
+                              L"5 " + at + L"\\txt:0"}));
+  EXPECT_EQ(Entries(*item), (Lines{L"0", L"1", L"mrulist", L"txt\\0"}));
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L"MRUListEx"});
+  EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\txt"), Lines{L"MRUList"});
+}
+
+TEST_F(ScanRulesTest, SearchHistoryListsSubkeyValuesOnly) {
+  const std::wstring loc = L"Software\\Microsoft\\Search Assistant\\ACMru";
+  reg.SetString(kUser, loc, L"top", L"not examined");
+  for (const wchar_t* name : {L"000", L"默认", L"", L"MRUList"}) reg.SetString(kUser, loc + L"\\5603", name, L"q");
+  auto item = Scan(kUser, {loc.c_str()}, ScanSearchHistory, DeleteMruEntries);
+  EXPECT_EQ(Entries(*item), (Lines{L"5603\\000", L"5603\\MRUList"}));
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound)[0], L"HKEY_CURRENT_USER\\" + loc + L"\\5603:000");
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\5603"), (Lines{L"默认", L""}));
+  EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L"top"});
+}
+
+TEST_F(ScanRulesTest, PaintEntriesCountTwiceAndShowTheirFile) {
+  const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List";
+  for (int i = 1; i <= 4; ++i) reg.SetString(kUser, loc, L"File" + std::to_wstring(i), L"C:\\pic" + std::to_wstring(i) + L".bmp");
+  auto item = Scan(kUser, {loc.c_str()}, ScanPaintHistory, DeleteFoundValues);
+  const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
+  EXPECT_EQ(Notices()[1], L"5 " + at);
+  EXPECT_EQ(Notices()[2], L"2 " + at + L":C:\\pic1.bmp");
+  EXPECT_EQ(item->registryCount, 8u);
+  item->Clean(nullptr);
+  EXPECT_TRUE(reg.ValueNames(kUser, loc).empty());
+}
+
+TEST_F(ScanRulesTest, ArchiverHistoryShowsDataAndSkipsEmptyValues) {
+  const wchar_t* locs[] = {L"Software\\WinRAR\\ArcHistory", L"Software\\WinRAR\\DialogEditHistory\\ArcName",
+                           L"Software\\WinRAR\\DialogEditHistory\\ExtrPath"};
+  reg.SetString(kUser, locs[0], L"0", L"C:\\down\\a.rar");
+  reg.SetString(kUser, locs[0], L"1", L"");
+  reg.SetString(kUser, locs[1], L"0", L"x.zip");
+  auto item = Scan(kUser, {locs[0], locs[1], locs[2]}, ScanArchiverHistory, DeleteKeyedValues);
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound), (Lines{L"HKEY_CURRENT_USER\\Software\\WinRAR\\ArcHistory:C:\\down\\a.rar",
+                                                    L"HKEY_CURRENT_USER\\Software\\WinRAR\\DialogEditHistory\\ArcName:x.zip"}));
+  EXPECT_EQ(Entries(*item), (Lines{L"Software\\WinRAR\\ArcHistory\\0", L"Software\\WinRAR\\DialogEditHistory\\ArcName\\0"}));
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, locs[0]), Lines{L"1"});
+  EXPECT_TRUE(reg.ValueNames(kUser, locs[1]).empty());
+}
+
+TEST_F(ScanRulesTest, UninstallEntriesAreStaleOnlyWhenTheirProgramIsGone) {
+  const std::wstring loc = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  struct Entry {
+    const wchar_t* subkey;
+    std::optional<std::wstring> command;
+    uint32_t type;
+    bool stale;
+  } entries[] = {
+      {L"Installed", L"\"C:\\Program Files\\App\\uninst.exe\" /S", platform::kRegSz, false},
+      {L"FileGoneFolderKept", L"C:\\Program Files\\App\\gone.exe", platform::kRegSz, false},
+      {L"Gone", L"C:\\Gone Dir\\u.exe", platform::kRegSz, true},
+      {L"Msi", L"MsiExec.exe /X{0000}", platform::kRegSz, false},
+      {L"NoString", std::nullopt, 0, false},
+      {L"OnD", L"D:\\Tools\\u.exe", platform::kRegSz, true},
+      {L"Expanded", L"%ProgramFiles%\\App\\uninst.exe", platform::kRegExpandSz, false},
+      {L"TooLong", L"D:\\" + std::wstring(200, L'x'), platform::kRegSz, false},  // unread: counts as present
+  };
+  Lines expected;
+  for (const Entry& e : entries) {
+    reg.SetString(kMachine, loc + L"\\" + e.subkey, L"DisplayName", e.subkey);
+    if (e.command) reg.SetString(kMachine, loc + L"\\" + e.subkey, L"UninstallString", *e.command, e.type);
+  }
+  auto item = Scan(kMachine, {loc.c_str()}, ScanUninstallEntries, DeleteFoundSubkeys);
+  EXPECT_EQ(Entries(*item), (Lines{L"Gone", L"OnD"}));  // subkeys enumerate in name order
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound), (Lines{loc + L"\\Gone", loc + L"\\OnD"}));  // no root name
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.SubkeyNames(kMachine, loc), (Lines{L"Expanded", L"FileGoneFolderKept", L"Installed", L"Msi", L"NoString", L"TooLong"}));
+}
+
+TEST_F(ScanRulesTest, ArpCacheRecordsNameTheirProgramAtByte28) {
+  const std::wstring loc = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache";
+  reg.SetValue(kMachine, loc + L"\\Gone", L"SlowInfoCache", platform::kRegBinary, SlowInfoCache(L"C:\\Gone Dir\\app.exe"));
+  reg.SetValue(kMachine, loc + L"\\Here", L"SlowInfoCache", platform::kRegBinary,
+               SlowInfoCache(L"C:\\Program Files\\App\\uninst.exe"));
+  reg.SetValue(kMachine, loc + L"\\Unc", L"SlowInfoCache", platform::kRegBinary, SlowInfoCache(L"\\\\server\\x.exe"));
+  reg.SetValue(kMachine, loc + L"\\Short", L"SlowInfoCache", platform::kRegBinary, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  std::vector<uint8_t> unended(28, 0);  // a path running to the record's end, with no zero after it
+  for (char16_t c : std::u16string(u"Z:\\q")) unended.push_back(uint8_t(c)), unended.push_back(0);
+  reg.SetValue(kMachine, loc + L"\\Unended", L"SlowInfoCache", platform::kRegBinary, unended);
+  reg.CreateKey(kMachine, loc + L"\\NoRecord");
+  auto item = Scan(kMachine, {loc.c_str()}, ScanArpCache, DeleteFoundSubkeys);
+  EXPECT_EQ(Entries(*item), (Lines{L"Gone", L"Unended"}));
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound)[0], L"HKEY_LOCAL_MACHINE\\" + loc + L"\\Gone");
+  item->Clean(nullptr);
+  EXPECT_EQ(reg.SubkeyNames(kMachine, loc), (Lines{L"Here", L"NoRecord", L"Short", L"Unc"}));
+}
+
+TEST_F(ScanRulesTest, ValueNamedRecordsAreStaleWhenTheirPathIsGone) {
+  struct Case {
+    const char* rule;
+    RegistryScanFn scan;
+    RegistryRoot root;
+    std::wstring location;
+    std::vector<std::pair<std::wstring, std::wstring>> values;  // name, data
+    Lines entries;
+    std::wstring rootName;
+  } cases[] = {
+      {"installer folders", ScanInstallerFolders, kMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders",
+       {{L"C:\\Program Files\\App\\", L""}, {L"C:\\Gone Dir\\", L""}}, {L"C:\\Gone Dir\\"}, L"HKEY_LOCAL_MACHINE"},
+      {"shared DLLs", ScanSharedDlls, kMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls",
+       {{L"C:\\Program Files\\App\\missing.dll", L""}, {L"C:\\Gone Dir\\x.dll", L""}}, {L"C:\\Gone Dir\\x.dll"},
+       L"HKEY_LOCAL_MACHINE"},
+      {"MUI cache", ScanMuiCache, kUser, L"Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache",
+       {{L"@shell32.dll,-8964", L"x"}, {L"LangID", L""}, {L"C:\\Gone Dir\\a.exe", L"A"}}, {L"C:\\Gone Dir\\a.exe"},
+       L"HKEY_CURRENT_USER"},
+      {"help files", ScanHelpFiles, kMachine, L"SOFTWARE\\Microsoft\\Windows\\Help",
+       {{L"x.hlp", L"C:\\Gone Dir"}, {L"y.hlp", L""}, {L"z.hlp", L"C:\\Program Files\\App"}}, {L"x.hlp"},
+       L"HKEY_LOCAL_MACHINE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    for (const auto& [name, data] : c.values) reg.SetString(c.root, c.location, name, data);
+    auto item = Scan(c.root, {c.location.c_str()}, c.scan, DeleteFoundValues);
+    EXPECT_EQ(Entries(*item), c.entries);
+    EXPECT_EQ(ReportedTexts(NotifyEntryFound), Lines{c.rootName + L"\\" + c.location + L":" + c.entries[0]});
+    item->Clean(nullptr);
+    EXPECT_EQ(reg.ValueNames(c.root, c.location).size(), c.values.size() - 1);
+  }
+}

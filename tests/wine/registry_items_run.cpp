@@ -1,0 +1,65 @@
+// Scans every registry item through the real Win32 registry, cleans them all, and
+// prints what each scan found and what is left afterwards below the items' locations,
+// as UTF-8 lines a script compares with the expected text.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "platform/text.h"
+#include "platform/win32/win32_platform.h"
+#include "registry/registry_data.h"
+#include "registry/registry_items.h"
+
+namespace {
+
+std::vector<std::wstring> g_found;
+
+void Collect(const std::wstring& text, uint32_t code, TreeItem) {
+  if (code == NotifyEntryFound) g_found.push_back(text);
+}
+
+void Print(const std::wstring& line) { std::printf("%s\n", platform::ToUtf8(line).c_str()); }
+
+// Keys and value names below root\path, sorted so the listing does not depend on the
+// order the registry enumerates in.
+void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<std::wstring>& lines) {
+  auto key = platform::Registry().OpenKey(root, path, platform::kKeyAllAccess);
+  if (!key) return;
+  lines.insert(L"key " + RootKeyName(root) + L"\\" + path);
+  std::wstring name;
+  for (uint32_t i = 0; key->EnumValue(i, name, 16384); ++i)
+    lines.insert(L"value " + RootKeyName(root) + L"\\" + path + L":" + name);
+  std::vector<std::wstring> subkeys;
+  for (uint32_t i = 0; key->EnumKey(i, name, 256); ++i) subkeys.push_back(name);
+  for (const std::wstring& sub : subkeys) ListTree(root, path + L"\\" + sub, lines);
+}
+
+}  // namespace
+
+int main() {
+  platform::win32::Win32Platform system;
+  std::vector<std::unique_ptr<CRegistryData>> items;
+  for (const RegistryItemRules& rules : RegistryItems()) {
+    CleanerItemDesc desc;
+    desc.rootKey = rules.root;
+    desc.title = rules.settingsKey;
+    desc.resultCallback = Collect;
+    desc.registryScan = rules.scan;
+    desc.registryClean = rules.clean;
+    auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
+    g_found.clear();
+    item->Scan();
+    Print(L"[" + item->title + L"] " + std::to_wstring(item->registryCount));
+    for (const std::wstring& text : g_found) Print(L"found " + text);
+    for (const std::wstring& entry : item->foundEntries) Print(L"entry " + entry);
+    items.push_back(std::move(item));
+  }
+  for (auto& item : items) item->Clean(nullptr);
+  std::set<std::wstring> left;
+  for (const RegistryItemRules& rules : RegistryItems())
+    for (const wchar_t* location : rules.locations) ListTree(rules.root, location, left);
+  Print(L"[after cleaning]");
+  for (const std::wstring& line : left) Print(line);
+  return 0;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Scans and cleans the twelve registry items through the real registry under Wine, on a
+# seeded key set and a real machine's recent-documents list, and compares what was
+# found and what is left with the expected text. The seeded keys are removed again.
+set -euo pipefail
+exe=$1
+expected=$2
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${QUIB_BUILD_ROOT:-$top/build}
+wine_run() { "$top/tools/wine-run.sh" "$@"; }
+
+keys=(
+  'HKCU\Software\Microsoft\Internet Explorer\TypedURLs'
+  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Management\ARPCache'
+  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Installer\Folders'
+  'HKLM\SOFTWARE\Microsoft\Windows\Help'
+  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDlls'
+  'HKCU\Software\Microsoft\Windows\ShellNoRoam\MUICache'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RecentDocs'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\OpenSaveMRU'
+  'HKCU\Software\Microsoft\Search Assistant\ACMru'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Paint\Recent File List'
+  'HKCU\Software\WinRAR'
+)
+for name in Gone Here Bare NoString OtherDrive; do
+  keys+=("HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuibTest$name")
+done
+cleanup() { for key in "${keys[@]}"; do wine_run reg delete "$key" /f >/dev/null 2>&1 || true; done; }
+cleanup
+trap cleanup EXIT
+
+work=$build/registry-items-test
+mkdir -p "$work"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$top/tests/wine/registry_seed.reg"; } >"$work/seed.reg"
+cp "$top/../shared/realdata/registry/recentdocs__plaso_NTUSER.reg" "$work/recentdocs.reg"
+for file in seed.reg recentdocs.reg; do
+  wine_run regedit /S "$(wine_run winepath -w "$work/$file" 2>/dev/null)" >/dev/null 2>&1
+done
+
+wine_run "$exe" >"$work/actual.txt"
+if ! diff -u "$expected" "$work/actual.txt"; then
+  echo "FAIL: the registry items found or left other entries than expected"
+  exit 1
+fi
+echo "PASS: $(grep -c '^found ' "$work/actual.txt") findings, cleaned as expected"
