@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and tests every configuration: native, native under AddressSanitizer and
-# UBSan, and Windows (the same tests as .exe under Wine, the Win32 platform contract
-# tests and the whole-program checks). Installs what it needs first.
+# UBSan, Windows (the same tests as .exe under Wine, the Win32 platform contract
+# tests and the whole-program checks) and the fuzzers, each for a bounded time.
+# Installs what it needs first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 tools/setup.sh "$top/build"
 jobs=$(nproc)
-for preset in native native-asan windows; do
+for preset in native native-asan windows fuzz; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

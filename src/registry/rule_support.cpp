@@ -14,8 +14,7 @@ KeyPtr OpenLocation(ICleanerBase* cleaner, platform::RegistryRoot root, const st
   return key;
 }
 
-std::wstring ReadText(platform::IRegistryKey& key, const std::wstring& name, uint32_t bufferBytes,
-                      uint32_t* dataSize) {
+std::wstring ReadText(platform::IRegistryKey& key, const std::wstring& name, uint32_t bufferBytes, uint32_t* dataSize) {
   std::vector<uint8_t> buffer(bufferBytes, 0);
   uint32_t size = bufferBytes;
   const bool read = key.QueryValue(name, nullptr, buffer.data(), &size);

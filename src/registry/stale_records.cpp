@@ -77,7 +77,8 @@ void ScanHelpFiles(RegistryRoot root, const std::wstring& location, ICleanerBase
   ForEachValueName(*key, [&](const std::wstring& name) {
     const std::wstring folder = ReadText(*key, name, kValueBytes);
     if (folder.empty()) return;
-    if (!ResolveCommandPath(folder + L"\\" + name)) ListFinding(cleaner, LocationText(kLocalMachine, location, name), name);
+    if (!ResolveCommandPath(folder + L"\\" + name))
+      ListFinding(cleaner, LocationText(kLocalMachine, location, name), name);
   });
 }
 

@@ -70,10 +70,10 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
       for (const RegFileValue& v : values) {
         if (v.type == 0 && v.name.empty() && v.data.empty()) continue;  // a key line
         const bool empty = platform::FromUtf16Le(v.data.data(), v.data.size()).empty();
-        const bool listed = area.scan == ScanRecentDocs ? !IsOrderValue(v.name)
+        const bool listed = area.scan == ScanRecentDocs        ? !IsOrderValue(v.name)
                             : area.scan == ScanArchiverHistory ? !empty
-                            : area.scan == ScanTypedUrls ? !v.name.empty()
-                                                         : true;
+                            : area.scan == ScanTypedUrls       ? !v.name.empty()
+                                                               : true;
         listed ? ++expected : ++kept;
       }
       g_reports.clear();
@@ -128,7 +128,8 @@ TEST_F(RealDataTest, UninstallEntriesOfARealMachine) {
   // The two Anaconda entries point at programs that exist (one behind an argument with
   // a backslash of its own); the other three programs are gone.
   EXPECT_EQ(stale.size(), 3u);
-  for (const std::wstring& subkey : stale) EXPECT_EQ(subkey.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(subkey);
+  for (const std::wstring& subkey : stale)
+    EXPECT_EQ(subkey.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(subkey);
   item->Clean(nullptr);
   EXPECT_EQ(memory.registry.SubkeyNames(RegistryRoot::LocalMachine, loc).size(), 2u);
 }

@@ -33,9 +33,11 @@ TEST(RegistryText, RootNamesAndReplaceAll) {
   struct Case {
     std::wstring text, old, replacement, expected;
   } cases[] = {
-      {L"a\"b\"c", L"\"", L"", L"abc"},      {L"aaa", L"aa", L"b", L"ba"},  // left to right, no overlaps
-      {L"abc", L"", L"x", L"abc"},           {L"xAx", L"a", L"y", L"xAx"},  // case-sensitive
-      {L"%A%\\%A%", L"%A%", L"%A%%A%", L"%A%%A%\\%A%%A%"},             // the replacement is not rescanned
+      {L"a\"b\"c", L"\"", L"", L"abc"},
+      {L"aaa", L"aa", L"b", L"ba"},  // left to right, no overlaps
+      {L"abc", L"", L"x", L"abc"},
+      {L"xAx", L"a", L"y", L"xAx"},                         // case-sensitive
+      {L"%A%\\%A%", L"%A%", L"%A%%A%", L"%A%%A%\\%A%%A%"},  // the replacement is not rescanned
   };
   for (Case c : cases) {
     ReplaceAll(c.text, c.old, c.replacement);
@@ -53,7 +55,7 @@ TEST_F(RegistryDataTest, LeadingVariablesExpandOrEmptyTheText) {
       {L"%Undefined%\\a.exe", L""},
       {L"%no second sign", L""},
       {L"%%\\a", L""},
-      {L"%LONG%\\a", L"%LONG%\\a"},  // a value too long for the buffer is not read
+      {L"%LONG%\\a", L"%LONG%\\a"},                    // a value too long for the buffer is not read
       {L"C:\\%ProgramFiles%", L"C:\\%ProgramFiles%"},  // only a leading variable
   };
   for (Case c : cases) {
@@ -82,7 +84,7 @@ TEST_F(RegistryDataTest, ResolveCommandPathTellsPresentFromMissing) {
       {L"C:\\Gone Folder\\app.exe", 1},                          // the prefix C:\Gon exists
       {L"C:\\Xone Folder\\app.exe", 0},
       {L"rundll32.exe shell32.dll,Control_RunDLL", 1},  // not a drive path
-      {L"D:\\Apps\\x.exe", 0},                           // no drive D:
+      {L"D:\\Apps\\x.exe", 0},                          // no drive D:
       {L"%ProgramFiles%\\App\\uninst.exe", 1},
       {L"%Undefined%\\App\\x.exe", 1},  // emptied: nothing to judge, never deleted
       {L"\\\\?\\C:\\Program Files\\App\\uninst.exe", 1},
@@ -132,8 +134,10 @@ TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
 
 TEST_F(RegistryDataTest, CleanRulesDeleteExactlyWhatIsListed) {
   const std::wstring loc = L"Software\\Loc";
-  for (const wchar_t* name : {L"0", L"3", L"keep", L"MRUListEx"}) reg.SetString(RegistryRoot::CurrentUser, loc, name, L"v");
-  for (const wchar_t* name : {L"a", L"b", L"MRUListEx"}) reg.SetString(RegistryRoot::CurrentUser, loc + L"\\txt", name, L"v");
+  for (const wchar_t* name : {L"0", L"3", L"keep", L"MRUListEx"})
+    reg.SetString(RegistryRoot::CurrentUser, loc, name, L"v");
+  for (const wchar_t* name : {L"a", L"b", L"MRUListEx"})
+    reg.SetString(RegistryRoot::CurrentUser, loc + L"\\txt", name, L"v");
   reg.SetString(RegistryRoot::CurrentUser, loc + L"\\Old\\Deep", L"v", L"v");
   reg.SetString(RegistryRoot::CurrentUser, L"Software\\Other", L"3", L"v");
   TestCleaner item;

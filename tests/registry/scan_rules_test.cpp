@@ -62,9 +62,9 @@ using Lines = std::vector<std::wstring>;
 }  // namespace
 
 TEST_F(ScanRulesTest, MissingOrForbiddenLocationsContributeNothing) {
-  const RegistryScanFn rules[] = {ScanArpCache,   ScanInstallerFolders, ScanUninstallEntries, ScanHelpFiles,
-                                  ScanSharedDlls, ScanMuiCache,         ScanTypedUrls,        ScanRecentDocs,
-                                  ScanOpenSaveMru, ScanSearchHistory,   ScanPaintHistory,     ScanArchiverHistory};
+  const RegistryScanFn rules[] = {ScanArpCache,    ScanInstallerFolders, ScanUninstallEntries, ScanHelpFiles,
+                                  ScanSharedDlls,  ScanMuiCache,         ScanTypedUrls,        ScanRecentDocs,
+                                  ScanOpenSaveMru, ScanSearchHistory,    ScanPaintHistory,     ScanArchiverHistory};
   reg.SetString(kMachine, L"Denied", L"C:\\Gone\\x.dll", L"1");
   reg.DenyAccess(kMachine, L"Denied");
   for (RegistryScanFn rule : rules) {
@@ -100,13 +100,14 @@ TEST_F(ScanRulesTest, TypedAddressesAreListedWithTheirAddress) {
 
 TEST_F(ScanRulesTest, RecentDocumentsKeepTheirOrderValues) {
   const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs";
-  for (const wchar_t* name : {L"0", L"1", L"MRUListEx", L"mrulist"}) reg.SetValue(kUser, loc, name, platform::kRegBinary, {1, 2});
+  for (const wchar_t* name : {L"0", L"1", L"MRUListEx", L"mrulist"})
+    reg.SetValue(kUser, loc, name, platform::kRegBinary, {1, 2});
   for (const wchar_t* name : {L"0", L"MRUList"}) reg.SetValue(kUser, loc + L"\\txt", name, platform::kRegBinary, {1});
   auto item = Scan(kUser, {loc.c_str()}, ScanRecentDocs, DeleteMruEntries);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
-  EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1", L"5 " + at + L":1",
-                              L"2 " + at + L":mrulist", L"5 " + at + L":mrulist", L"2 " + at + L"\\txt:0",
-                              L"5 " + at + L"\\txt:0"}));
+  EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1",
+                              L"5 " + at + L":1", L"2 " + at + L":mrulist", L"5 " + at + L":mrulist",
+                              L"2 " + at + L"\\txt:0", L"5 " + at + L"\\txt:0"}));
   EXPECT_EQ(Entries(*item), (Lines{L"0", L"1", L"mrulist", L"txt\\0"}));
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L"MRUListEx"});
@@ -127,7 +128,8 @@ TEST_F(ScanRulesTest, SearchHistoryListsSubkeyValuesOnly) {
 
 TEST_F(ScanRulesTest, PaintEntriesCountTwiceAndShowTheirFile) {
   const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List";
-  for (int i = 1; i <= 4; ++i) reg.SetString(kUser, loc, L"File" + std::to_wstring(i), L"C:\\pic" + std::to_wstring(i) + L".bmp");
+  for (int i = 1; i <= 4; ++i)
+    reg.SetString(kUser, loc, L"File" + std::to_wstring(i), L"C:\\pic" + std::to_wstring(i) + L".bmp");
   auto item = Scan(kUser, {loc.c_str()}, ScanPaintHistory, DeleteFoundValues);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
   EXPECT_EQ(Notices()[1], L"5 " + at);
@@ -144,9 +146,11 @@ TEST_F(ScanRulesTest, ArchiverHistoryShowsDataAndSkipsEmptyValues) {
   reg.SetString(kUser, locs[0], L"1", L"");
   reg.SetString(kUser, locs[1], L"0", L"x.zip");
   auto item = Scan(kUser, {locs[0], locs[1], locs[2]}, ScanArchiverHistory, DeleteKeyedValues);
-  EXPECT_EQ(ReportedTexts(NotifyEntryFound), (Lines{L"HKEY_CURRENT_USER\\Software\\WinRAR\\ArcHistory:C:\\down\\a.rar",
-                                                    L"HKEY_CURRENT_USER\\Software\\WinRAR\\DialogEditHistory\\ArcName:x.zip"}));
-  EXPECT_EQ(Entries(*item), (Lines{L"Software\\WinRAR\\ArcHistory\\0", L"Software\\WinRAR\\DialogEditHistory\\ArcName\\0"}));
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound),
+            (Lines{L"HKEY_CURRENT_USER\\Software\\WinRAR\\ArcHistory:C:\\down\\a.rar",
+                   L"HKEY_CURRENT_USER\\Software\\WinRAR\\DialogEditHistory\\ArcName:x.zip"}));
+  EXPECT_EQ(Entries(*item),
+            (Lines{L"Software\\WinRAR\\ArcHistory\\0", L"Software\\WinRAR\\DialogEditHistory\\ArcName\\0"}));
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, locs[0]), Lines{L"1"});
   EXPECT_TRUE(reg.ValueNames(kUser, locs[1]).empty());
@@ -178,12 +182,14 @@ TEST_F(ScanRulesTest, UninstallEntriesAreStaleOnlyWhenTheirProgramIsGone) {
   EXPECT_EQ(Entries(*item), (Lines{L"Gone", L"OnD"}));  // subkeys enumerate in name order
   EXPECT_EQ(ReportedTexts(NotifyEntryFound), (Lines{loc + L"\\Gone", loc + L"\\OnD"}));  // no root name
   item->Clean(nullptr);
-  EXPECT_EQ(reg.SubkeyNames(kMachine, loc), (Lines{L"Expanded", L"FileGoneFolderKept", L"Installed", L"Msi", L"NoString", L"TooLong"}));
+  EXPECT_EQ(reg.SubkeyNames(kMachine, loc),
+            (Lines{L"Expanded", L"FileGoneFolderKept", L"Installed", L"Msi", L"NoString", L"TooLong"}));
 }
 
 TEST_F(ScanRulesTest, ArpCacheRecordsNameTheirProgramAtByte28) {
   const std::wstring loc = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Management\\ARPCache";
-  reg.SetValue(kMachine, loc + L"\\Gone", L"SlowInfoCache", platform::kRegBinary, SlowInfoCache(L"C:\\Gone Dir\\app.exe"));
+  reg.SetValue(kMachine, loc + L"\\Gone", L"SlowInfoCache", platform::kRegBinary,
+               SlowInfoCache(L"C:\\Gone Dir\\app.exe"));
   reg.SetValue(kMachine, loc + L"\\Here", L"SlowInfoCache", platform::kRegBinary,
                SlowInfoCache(L"C:\\Program Files\\App\\uninst.exe"));
   reg.SetValue(kMachine, loc + L"\\Unc", L"SlowInfoCache", platform::kRegBinary, SlowInfoCache(L"\\\\server\\x.exe"));
@@ -209,16 +215,33 @@ TEST_F(ScanRulesTest, ValueNamedRecordsAreStaleWhenTheirPathIsGone) {
     Lines entries;
     std::wstring rootName;
   } cases[] = {
-      {"installer folders", ScanInstallerFolders, kMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders",
-       {{L"C:\\Program Files\\App\\", L""}, {L"C:\\Gone Dir\\", L""}}, {L"C:\\Gone Dir\\"}, L"HKEY_LOCAL_MACHINE"},
-      {"shared DLLs", ScanSharedDlls, kMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls",
-       {{L"C:\\Program Files\\App\\missing.dll", L""}, {L"C:\\Gone Dir\\x.dll", L""}}, {L"C:\\Gone Dir\\x.dll"},
+      {"installer folders",
+       ScanInstallerFolders,
+       kMachine,
+       L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders",
+       {{L"C:\\Program Files\\App\\", L""}, {L"C:\\Gone Dir\\", L""}},
+       {L"C:\\Gone Dir\\"},
        L"HKEY_LOCAL_MACHINE"},
-      {"MUI cache", ScanMuiCache, kUser, L"Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache",
-       {{L"@shell32.dll,-8964", L"x"}, {L"LangID", L""}, {L"C:\\Gone Dir\\a.exe", L"A"}}, {L"C:\\Gone Dir\\a.exe"},
+      {"shared DLLs",
+       ScanSharedDlls,
+       kMachine,
+       L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls",
+       {{L"C:\\Program Files\\App\\missing.dll", L""}, {L"C:\\Gone Dir\\x.dll", L""}},
+       {L"C:\\Gone Dir\\x.dll"},
+       L"HKEY_LOCAL_MACHINE"},
+      {"MUI cache",
+       ScanMuiCache,
+       kUser,
+       L"Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache",
+       {{L"@shell32.dll,-8964", L"x"}, {L"LangID", L""}, {L"C:\\Gone Dir\\a.exe", L"A"}},
+       {L"C:\\Gone Dir\\a.exe"},
        L"HKEY_CURRENT_USER"},
-      {"help files", ScanHelpFiles, kMachine, L"SOFTWARE\\Microsoft\\Windows\\Help",
-       {{L"x.hlp", L"C:\\Gone Dir"}, {L"y.hlp", L""}, {L"z.hlp", L"C:\\Program Files\\App"}}, {L"x.hlp"},
+      {"help files",
+       ScanHelpFiles,
+       kMachine,
+       L"SOFTWARE\\Microsoft\\Windows\\Help",
+       {{L"x.hlp", L"C:\\Gone Dir"}, {L"y.hlp", L""}, {L"z.hlp", L"C:\\Program Files\\App"}},
+       {L"x.hlp"},
        L"HKEY_LOCAL_MACHINE"},
   };
   for (const Case& c : cases) {

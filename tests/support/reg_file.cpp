@@ -33,8 +33,10 @@ std::vector<uint8_t> HexBytes(const std::wstring& text) {
   std::vector<uint8_t> bytes;
   int digits = 0, value = 0;
   for (wchar_t c : text) {
-    const int d = (c >= L'0' && c <= L'9') ? c - L'0' : (c >= L'a' && c <= L'f') ? c - L'a' + 10
-                : (c >= L'A' && c <= L'F') ? c - L'A' + 10 : -1;
+    const int d = (c >= L'0' && c <= L'9')   ? c - L'0'
+                  : (c >= L'a' && c <= L'f') ? c - L'a' + 10
+                  : (c >= L'A' && c <= L'F') ? c - L'A' + 10
+                                             : -1;
     if (d < 0) continue;
     value = value * 16 + d;
     if (++digits == 2) bytes.push_back(uint8_t(value)), digits = value = 0;
@@ -49,8 +51,7 @@ std::vector<RegFileValue> ReadRegFile(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read " + path);
   const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t bom = raw.size() >= 2 && uint8_t(raw[0]) == 0xFF && uint8_t(raw[1]) == 0xFE ? 2 : 0;
-  const std::wstring text =
-      platform::FromUtf16Le(reinterpret_cast<const uint8_t*>(raw.data()) + bom, raw.size() - bom);
+  const std::wstring text = platform::FromUtf16Le(reinterpret_cast<const uint8_t*>(raw.data()) + bom, raw.size() - bom);
 
   std::vector<std::wstring> lines;
   std::wstring line;

@@ -594,7 +594,9 @@ void MemoryRegistry::SetString(RegistryRoot root, const std::wstring& path, cons
 
 void MemoryRegistry::DenyAccess(RegistryRoot root, const std::wstring& path) { Create(root, path)->denied = true; }
 
-bool MemoryRegistry::KeyExists(RegistryRoot root, const std::wstring& path) const { return Find(root, path) != nullptr; }
+bool MemoryRegistry::KeyExists(RegistryRoot root, const std::wstring& path) const {
+  return Find(root, path) != nullptr;
+}
 
 std::vector<std::wstring> MemoryRegistry::ValueNames(RegistryRoot root, const std::wstring& path) const {
   std::vector<std::wstring> names;
@@ -622,7 +624,8 @@ bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const
   Key::Value* value = key && !key->denied ? key->FindValue(name) : nullptr;
   if (!value) return false;
   if (value->type == kRegExpandSz)
-    return CopyValue(kRegSz, ToUtf16Le(ExpandVariables(FromUtf16Le(value->data.data(), value->data.size()))), type, data, size);
+    return CopyValue(kRegSz, ToUtf16Le(ExpandVariables(FromUtf16Le(value->data.data(), value->data.size()))), type,
+                     data, size);
   return CopyValue(value->type, value->data, type, data, size);
 }
 
@@ -662,7 +665,9 @@ std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text)
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
 MemoryPlatform::MemoryPlatform() { Install(); }
-void MemoryPlatform::Install() { platform::Install(Services{&files, &processes, &system, &ini, &recycleBin, &registry}); }
+void MemoryPlatform::Install() {
+  platform::Install(Services{&files, &processes, &system, &ini, &recycleBin, &registry});
+}
 MemoryPlatform::~MemoryPlatform() { platform::Install(Services{}); }
 
 }  // namespace platform::memory
