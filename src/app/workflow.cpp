@@ -51,24 +51,19 @@ void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
   worker_ = std::thread(routine, this);
 }
 
-void ScanWorkflow::StartScan() {
+void ScanWorkflow::StartScanRun(int32_t scanOnly) {
   if (workerActive_ || closing_) return;
   BrowserWarningPending = 0;
   RunBrowserCheck();
-  ScanOnly = 1;
+  if (!scanOnly) AppendCleaningTimeLine();
+  ScanOnly = scanOnly;
   if (CurrentCleaner.load()) RunState = kRunStateRunning;
   StartWorker(&ScanWorkflow::ScanWorker);
 }
 
-void ScanWorkflow::StartOneClickClean() {
-  if (workerActive_ || closing_) return;
-  BrowserWarningPending = 0;
-  RunBrowserCheck();
-  AppendCleaningTimeLine();
-  ScanOnly = 0;
-  if (CurrentCleaner.load()) RunState = kRunStateRunning;
-  StartWorker(&ScanWorkflow::ScanWorker);
-}
+void ScanWorkflow::StartScan() { StartScanRun(1); }
+
+void ScanWorkflow::StartOneClickClean() { StartScanRun(0); }
 
 void ScanWorkflow::StartClean() {
   if (workerActive_ || closing_) return;

@@ -88,6 +88,8 @@ class ScanWorkflow {
     void Add(const ICleanerBase& item);
   };
   void StartWorker(void (ScanWorkflow::*routine)());
+  // A scan, or with scanOnly 0 a one-click run: the browser check comes first.
+  void StartScanRun(int32_t scanOnly);
   void RunBrowserCheck();
   void ScanWorker();
   void CleanWorker();

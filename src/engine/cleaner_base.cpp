@@ -41,7 +41,7 @@ void ICleanerBase::ReportTotals() {
   Report(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0), NotifyItemText);
 }
 
-CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.pathProvider) {
+void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
   recommended = desc.recommended;
   categoryNode = desc.categoryNode;
   description = desc.description;
@@ -49,6 +49,8 @@ CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.path
   settingsKey = desc.settingsKey;
   resultCallback = desc.resultCallback;
 }
+
+CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.pathProvider) { TakeItemDescription(desc); }
 
 void CFileCleaner::Scan() {
   if (pathProvider) pathProvider(this);

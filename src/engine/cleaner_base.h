@@ -97,6 +97,8 @@ class ICleanerBase {
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
 
+  // Takes the item's texts, tick default, group node and reporting function.
+  void TakeItemDescription(const CleanerItemDesc& desc);
   // Reports through resultCallback, for this item's node.
   void Report(const std::wstring& text, uint32_t code) {
     if (resultCallback) resultCallback(text, code, itemNode);

@@ -10,10 +10,7 @@ constexpr uint32_t kNoConfirmation = 1, kNoProgressUi = 2, kNoSound = 4;
 }  // namespace
 
 RecycleBin::RecycleBin(const CleanerItemDesc& desc) {
-  recommended = desc.recommended;
-  categoryNode = desc.categoryNode;
-  settingsKey = desc.settingsKey;
-  resultCallback = desc.resultCallback;
+  TakeItemDescription(desc);  // its own texts follow
   countsFiles = 0;
   description = L"您放到回收站中的文件";
   title = L"回收站";

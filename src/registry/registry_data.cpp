@@ -5,13 +5,8 @@
 using platform::RegistryRoot;
 
 CRegistryData::CRegistryData(const CleanerItemDesc& desc, const wchar_t* const* keyPaths, size_t keyPathCount) {
+  TakeItemDescription(desc);
   rootKey = desc.rootKey;
-  recommended = desc.recommended;
-  categoryNode = desc.categoryNode;
-  title = desc.title;
-  description = desc.description;
-  settingsKey = desc.settingsKey;
-  resultCallback = desc.resultCallback;
   registryScan = desc.registryScan;
   registryClean = desc.registryClean;
   registryCount = 0;
