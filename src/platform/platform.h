@@ -37,8 +37,9 @@ inline constexpr uint32_t kRegExpandSz = 2;
 inline constexpr uint32_t kRegBinary = 3;
 inline constexpr uint32_t kRegDword = 4;
 inline constexpr uint32_t kRegMultiSz = 7;
-// Every right on a key (KEY_ALL_ACCESS).
+// Every right on a key (KEY_ALL_ACCESS), and the right to read it (KEY_READ).
 inline constexpr uint32_t kKeyAllAccess = 0xF003F;
+inline constexpr uint32_t kKeyRead = 0x20019;
 
 struct FindEntry {
   std::wstring fullPath;  // folder of the pattern, a backslash, the entry's name
@@ -120,6 +121,8 @@ class IRegistryKey {
   // is the data's size; false when the value is missing or does not fit, and then the
   // buffer's contents are undefined.
   virtual bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) = 0;
+  // RegQueryValueW: the default value of a subkey, as text, with the same results.
+  virtual bool QueryDefaultValue(const std::wstring& subkey, void* data, uint32_t* size) = 0;
   virtual bool DeleteValue(const std::wstring& name) = 0;
 };
 

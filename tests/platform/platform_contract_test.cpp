@@ -447,6 +447,20 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   size = sizeof(data);
   EXPECT_FALSE(key->QueryValue(L"missing", &type, data, &size));
 
+  // The default value of a subkey; a subkey without one reads as empty text.
+  fixture->SetRegValue(root, base + L"\\shell\\open\\command", L"", platform::kRegSz, ToUtf16Le(L"\"C:\\a b\\x.exe\" \"%1\""));
+  fixture->SetRegValue(root, base + L"\\shell\\empty", L"other", platform::kRegSz, ToUtf16Le(L"x"));
+  auto shell = fixture->Registry().OpenKey(root, base + L"\\shell", platform::kKeyRead);
+  ASSERT_NE(shell, nullptr);
+  size = sizeof(data);
+  ASSERT_TRUE(shell->QueryDefaultValue(L"open\\command", data, &size));
+  EXPECT_EQ(platform::FromUtf16Le(data, sizeof(data)), L"\"C:\\a b\\x.exe\" \"%1\"");
+  size = sizeof(data);
+  ASSERT_TRUE(shell->QueryDefaultValue(L"empty", data, &size));
+  EXPECT_EQ(platform::FromUtf16Le(data, sizeof(data)), L"");
+  size = sizeof(data);
+  EXPECT_FALSE(shell->QueryDefaultValue(L"missing", data, &size));
+
   // Read in one call, expandable text comes back expanded.
   size = sizeof(data);
   ASSERT_TRUE(fixture->Registry().GetValue(root, base, L"path", &type, data, &size));

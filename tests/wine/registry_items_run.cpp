@@ -2,6 +2,9 @@
 // prints what each scan found and what is left afterwards below the items' locations,
 // as UTF-8 lines a script compares with the expected text.
 #include <algorithm>
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -38,6 +41,7 @@ void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<st
 }  // namespace
 
 int main() {
+  _setmode(_fileno(stdout), _O_BINARY);  // the listing's lines end in LF, as the expected text does
   platform::win32::Win32Platform system;
   std::vector<std::unique_ptr<CRegistryData>> items;
   for (const RegistryItemRules& rules : RegistryItems()) {

@@ -525,6 +525,18 @@ class MemoryRegistryKey : public IRegistryKey {
     Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
     return value && CopyValue(value->type, value->data, type, data, size);
   }
+  bool QueryDefaultValue(const std::wstring& subkey, void* data, uint32_t* size) override {
+    if (key_->deleted) return false;
+    std::shared_ptr<Key> key = key_;
+    for (std::wstring_view part : SplitPath(subkey)) {
+      auto it = key->subkeys.find(Folded(part));
+      if (it == key->subkeys.end()) return false;
+      key = it->second;
+    }
+    Key::Value* value = key->FindValue(L"");
+    // A key without a default value reads as empty text, as RegQueryValueW gives it.
+    return CopyValue(kRegSz, value ? value->data : ToUtf16Le(L""), nullptr, data, size);
+  }
   bool DeleteValue(const std::wstring& name) override {
     Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
     if (!value) return false;

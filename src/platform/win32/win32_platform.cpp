@@ -125,6 +125,12 @@ class Win32RegistryKey : public IRegistryKey {
     *size = bytes;
     return true;
   }
+  bool QueryDefaultValue(const std::wstring& subkey, void* data, uint32_t* size) override {
+    LONG bytes = LONG(*size);
+    if (RegQueryValueW(key_.Get(), subkey.c_str(), static_cast<wchar_t*>(data), &bytes) != ERROR_SUCCESS) return false;
+    *size = uint32_t(bytes);
+    return true;
+  }
   bool DeleteValue(const std::wstring& name) override {
     return RegDeleteValueW(key_.Get(), name.c_str()) == ERROR_SUCCESS;
   }

@@ -1,0 +1,123 @@
+#include "targets/browser_caches.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "registry/registry_data.h"
+#include "targets/system_junk.h"
+
+namespace {
+
+constexpr uint32_t kValueBytes = 260;
+
+bool Exists(const std::wstring& path) { return platform::Files().PathExists(path); }
+
+}  // namespace
+
+std::wstring FindTheWorldProgram() {
+  auto key = platform::Registry().OpenKey(platform::RegistryRoot::ClassesRoot, L"TheWorldURL\\shell\\open",
+                                          platform::kKeyRead);
+  if (!key) return std::wstring();
+  std::vector<uint8_t> buffer(kValueBytes, 0);
+  uint32_t size = kValueBytes;
+  std::wstring command;
+  if (key->QueryDefaultValue(L"command", buffer.data(), &size))
+    command = platform::FromUtf16Le(buffer.data(), buffer.size());
+  // "C:\...\TheWorld.exe" "%1": without the quotes, everything before the last space.
+  ReplaceAll(command, L"\"", L"");
+  const size_t space = command.rfind(L' ');
+  return space == std::wstring::npos ? std::wstring() : command.substr(0, space);
+}
+
+std::wstring FindFirefoxProfile() {
+  auto find = platform::Files().FindFirst(LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles\\*.*");
+  if (!find) return std::wstring();
+  do {
+    const platform::FindEntry& entry = find->Entry();
+    if (entry.isDots || !entry.isFolder) continue;
+    const std::wstring_view name = platform::FileNamePart(entry.fullPath);
+    if (name.find(L".default") != std::wstring_view::npos) return std::wstring(name);
+  } while (find->Next());
+  return std::wstring();
+}
+
+CIEClean::CIEClean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::AnyBrowser) {
+  paths = {ProfileFolder + L"\\Local Settings\\Temporary Internet Files\\*.*",
+           ProfileFolder + L"\\AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files\\*.*"};
+}
+
+C360Clean::C360Clean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"360se.exe") {
+  const std::wstring root = ProfileFolder + L"\\Application Data\\360se";
+  if (!Exists(root + L"\\data") || !Exists(root + L"\\Apps") || !Exists(root + L"\\extensions")) return;
+  present = 1;
+  paths = {root + L"\\data\\history.dat", root + L"\\data\\ico\\*.*", root + L"\\data\\snapcache\\*.*",
+           root + L"\\data\\DailyBackup\\err\\*.*", root + L"\\Hang\\*.*"};
+}
+
+CFireFoxClean::CFireFoxClean(const CleanerItemDesc& desc)
+    : CPathListCleaner(desc, RunningCheck::Program, L"firefox.exe") {
+  const std::wstring profile = FindFirefoxProfile();
+  if (profile.empty()) return;
+  present = 1;
+  paths = {LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles\\" + profile + L"\\*.*"};
+}
+
+CChromClean::CChromClean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"Chrome.exe") {
+  const std::wstring folder = ProfileFolder + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default";
+  if (!Exists(folder)) return;
+  present = 1;
+  paths = {folder + L"\\Cache\\*.*", folder + L"\\Media Cache\\*.*"};
+}
+
+CKSogoClean::CKSogoClean(const CleanerItemDesc& desc)
+    : CPathListCleaner(desc, RunningCheck::Program, L"sogouexplorer.exe") {
+  const std::wstring root = ProfileFolder + L"\\Application Data\\SogouExplorer";
+  if (!Exists(root + L"\\WebKit\\Cache")) return;
+  present = 1;
+  for (const wchar_t* folder : {L"\\DailyBackup", L"\\WebKit\\Cache", L"\\FavIcon", L"\\Thumbnails", L"\\crashdump",
+                                L"\\temp", L"\\thumbnails", L"\\download", L"\\cache"})
+    paths.push_back(root + folder + L"\\*.*");
+}
+
+CMaxthonclean::CMaxthonclean(const CleanerItemDesc& desc)
+    : CPathListCleaner(desc, RunningCheck::Program, L"maxthon3.exe") {
+  const std::wstring maxthon3 = ProfileFolder + L"\\Application Data\\Maxthon3";
+  if (Exists(maxthon3)) {
+    present = 1;
+    for (const wchar_t* folder : {L"\\Users\\guest\\History\\*.*", L"\\Users\\guest\\SmartUrl\\*.*",
+                                  L"\\temp\\webkit\\Cache\\*.*"})
+      paths.push_back(maxthon3 + folder);
+  }
+  auto key = platform::Registry().OpenKey(platform::RegistryRoot::CurrentUser, L"Software\\Maxthon2",
+                                          platform::kKeyRead);
+  if (!key) return;
+  std::vector<uint8_t> buffer(kValueBytes, 0);
+  uint32_t size = kValueBytes;
+  const std::wstring maxthon2 =
+      key->QueryValue(L"Folder", nullptr, buffer.data(), &size) ? platform::FromUtf16Le(buffer.data(), buffer.size())
+                                                                : std::wstring();
+  // The folder text is used as it stands, expected to end with its backslash.
+  if (maxthon2.size() <= 4 || !IsAbsolutePath(maxthon2)) return;
+  present = 1;
+  for (const wchar_t* file : {L"Config\\Dynamic.ini", L"SharedAccount\\Data\\Dynamic.ini",
+                              L"SharedAccount\\Data\\history2.dat", L"SharedAccount\\Data\\LastSession.ini",
+                              L"SharedAccount\\Data\\TmpSession.ini", L"SharedAccount\\Data\\Session.ini"})
+    paths.push_back(maxthon2 + file);
+}
+
+COperaclean::COperaclean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"Opera.exe") {
+  const std::wstring root = ProfileFolder + L"\\Local Settings\\Application Data\\Opera\\Opera";
+  if (!Exists(root + L"\\cache")) return;
+  present = 1;
+  for (const wchar_t* folder : {L"\\cache\\*.*", L"\\icons\\*.*", L"\\opcache\\*.*"}) paths.push_back(root + folder);
+}
+
+Ctheworldclean::Ctheworldclean(const CleanerItemDesc& desc)
+    : CPathListCleaner(desc, RunningCheck::Program, L"theworld.exe") {
+  const std::wstring program = FindTheWorldProgram();
+  if (!IsAbsolutePath(program) || !Exists(program)) return;
+  present = 1;
+  const std::wstring folder = program.substr(0, program.rfind(L'\\') + 1);
+  paths = {folder + L"data\\history.dat", folder + L"data\\cachesnap\\*.*", folder + L"data\\ico\\*.*"};
+}

@@ -1,0 +1,165 @@
+#include "support/sample_profile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/cleaner_base.h"
+#include "platform/text.h"
+#include "targets/app_caches.h"
+#include "targets/browser_caches.h"
+#include "targets/browser_privacy.h"
+#include "targets/system_junk.h"
+
+using platform::KnownFolder;
+using platform::RegistryRoot;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::wstring Trim(const std::wstring& text) {
+  const size_t first = text.find_first_not_of(L" \t\r");
+  if (first == std::wstring::npos) return std::wstring();
+  return text.substr(first, text.find_last_not_of(L" \t\r") - first + 1);
+}
+
+std::vector<std::wstring> Fields(const std::wstring& line) {
+  std::vector<std::wstring> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = line.find(L'|', start);
+    fields.push_back(Trim(line.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start)));
+    if (bar == std::wstring::npos) return fields;
+    start = bar + 1;
+  }
+}
+
+// The bases in the order they are written back: longer folders first.
+std::vector<std::pair<std::wstring, std::wstring>> Bases() {
+  platform::ISystem& system = platform::System();
+  return {{L"%LOCALAPPDATA%", system.KnownFolderPath(KnownFolder::LocalAppData)},
+          {L"%APPDATA%", system.KnownFolderPath(KnownFolder::AppData)},
+          {L"%COMMONDOCS%", system.KnownFolderPath(KnownFolder::CommonDocuments)},
+          {L"%PROFILE%", system.KnownFolderPath(KnownFolder::Profile)}};
+}
+
+std::wstring Expand(std::wstring path) {
+  for (const auto& [name, folder] : Bases())
+    if (path.rfind(name, 0) == 0) return folder + path.substr(name.size());
+  return path;
+}
+
+std::wstring Generalise(const std::wstring& path) {
+  for (const auto& [name, folder] : Bases())
+    if (!folder.empty() && path.size() >= folder.size() && platform::EqualsNoCase(path.substr(0, folder.size()), folder))
+      return name + path.substr(folder.size());
+  return path;
+}
+
+RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
+  const size_t slash = key.find(L'\\');
+  const std::wstring root = key.substr(0, slash);
+  path = key.substr(slash + 1);
+  if (root == L"HKCU") return RegistryRoot::CurrentUser;
+  if (root == L"HKLM") return RegistryRoot::LocalMachine;
+  if (root == L"HKCR") return RegistryRoot::ClassesRoot;
+  throw std::runtime_error("unknown root in the sample profile");
+}
+
+std::vector<std::wstring> g_found;
+void CollectFound(const std::wstring& text, uint32_t code, TreeItem) {
+  if (code == NotifyEntryFound) g_found.push_back(text);
+}
+std::wstring g_label;
+void CollectLabel(const std::wstring& text, uint32_t code, TreeItem) {
+  if (code == NotifyItemText) g_label = text;
+}
+
+}  // namespace
+
+void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
+  const std::wstring profile = kSampleProfileFolder;
+  memory.system.knownFolders = {{KnownFolder::Profile, profile},
+                                {KnownFolder::LocalAppData, profile + L"\\AppData\\Local"},
+                                {KnownFolder::AppData, profile + L"\\AppData\\Roaming"},
+                                {KnownFolder::CommonDocuments, L"C:\\users\\Public\\Documents"},
+                                {KnownFolder::ProgramFiles, L"C:\\Program Files"}};
+  std::wistringstream lines(platform::FromUtf8(ReadFile(QUIB_SAMPLE_PROFILE)));
+  for (std::wstring line; std::getline(lines, line);) {
+    if (Trim(line).empty() || Trim(line)[0] == L'#') continue;
+    const auto f = Fields(line);
+    std::wstring keyPath;
+    if (f[0] == L"file") {
+      memory.files.AddFile(Expand(f[1]), std::stoull(f[2]));
+    } else if (f[0] == L"folder") {
+      memory.files.AddFolder(Expand(f[1]));
+    } else if (f[0] == L"reg") {
+      const RegistryRoot root = RootOf(f[1], keyPath);
+      memory.registry.SetString(root, keyPath, f[2], f[3]);
+    } else if (f[0] == L"regdefault") {
+      const RegistryRoot root = RootOf(f[1], keyPath);
+      memory.registry.SetString(root, keyPath, L"", f[2]);
+    } else if (f[0] == L"ini") {
+      const std::wstring path = Expand(f[1]);
+      memory.files.AddFolder(path.substr(0, path.rfind(L'\\')));
+      memory.ini.WriteString(path, f[2], f[3], f[4]);
+    } else if (f[0] != L"owns" && f[0] != L"ownskey") {
+      throw std::runtime_error("unknown line in the sample profile: " + platform::ToUtf8(line));
+    }
+  }
+}
+
+std::string TargetItemsListing() {
+  FillBaseFolders();
+  CleanerItemDesc desc;
+  desc.resultCallback = CollectFound;
+  using Make = std::function<std::unique_ptr<ICleanerBase>()>;
+  const std::pair<const wchar_t*, Make> items[] = {
+      {L"ScanIESExplore", [&] { return std::make_unique<CIEClean>(desc); }},
+      {L"Scan360se", [&] { return std::make_unique<C360Clean>(desc); }},
+      {L"ScanFireFox", [&] { return std::make_unique<CFireFoxClean>(desc); }},
+      {L"ScanChrome", [&] { return std::make_unique<CChromClean>(desc); }},
+      {L"Scansogouexplorer", [&] { return std::make_unique<CKSogoClean>(desc); }},
+      {L"ScanMaxthon", [&] { return std::make_unique<CMaxthonclean>(desc); }},
+      {L"ScanOperase", [&] { return std::make_unique<COperaclean>(desc); }},
+      {L"Scantheworld", [&] { return std::make_unique<Ctheworldclean>(desc); }},
+      {L"ScanCookie", [&] { return std::make_unique<CookClean>(desc); }},
+      {L"ScanWebHistory", [&] { return std::make_unique<CWedHisFile>(desc); }},
+      {L"ScanWebSave", [&] { return std::make_unique<CPswdFile>(desc); }},
+      {L"ScanQQTalkCache", [&] { return std::make_unique<CQQTalkCache>(desc); }},
+      {L"ScanQQImageCache", [&] { return std::make_unique<CQQImageCache>(desc); }},
+      {L"ScanFlashCookie", [&] { return std::make_unique<CFlashcookie>(desc); }},
+      {L"ScanFlyTudou", [&] { return std::make_unique<CFlyTudou>(desc); }},
+      {L"ScanTTPlayer", [&] { return std::make_unique<CTTPlayer>(desc); }},
+      {L"ScanXunleiKankan", [&] { return std::make_unique<CXunleiKankan>(desc); }},
+  };
+  std::wstring listing;
+  for (const auto& [key, make] : items) {
+    auto cleaner = make();
+    cleaner->title = key;
+    g_found.clear();
+    cleaner->Scan();
+    cleaner->resultCallback = CollectLabel;
+    g_label.clear();
+    cleaner->ReportTotals();
+    std::vector<std::wstring> found;
+    for (const std::wstring& path : g_found) found.push_back(Generalise(path));
+    std::sort(found.begin(), found.end());
+    listing += L"[" + std::wstring(key) + L"] present " + std::to_wstring(cleaner->present) + L"\n";
+    listing += L"label " + g_label + L"\n";
+    for (const std::wstring& path : found) listing += L"found " + path + L"\n";
+  }
+  return platform::ToUtf8(listing);
+}
+
+std::string ExpectedTargetItemsListing() { return ReadFile(QUIB_TARGET_ITEMS_EXPECTED); }
