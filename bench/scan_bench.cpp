@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
   const size_t deleted = g_found;
   CleanLog.reset();
+#ifdef _WIN32
+  std::filesystem::remove_all(std::filesystem::path(root));
+  std::filesystem::remove(std::filesystem::path(root + L"-log"));
+#endif
 
   const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds,
                deleteRate = total / deleteSeconds;

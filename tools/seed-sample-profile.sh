@@ -33,8 +33,8 @@ if [ "${1:-}" = "--remove" ]; then
   while IFS= read -r line || [ -n "$line" ]; do
     line=$(trim "$line")
     case "$line" in
-      owns*) rm -rf "$(unix_path "$(trim "${line#*|}")")" ;;
-      ownskey*) key=$(trim "${line#*|}"); wine_run reg delete "$key" /f >/dev/null 2>&1 || true ;;
+      "ownskey |"*) key=$(trim "${line#*|}"); wine_run reg delete "$key" /f >/dev/null 2>&1 || true ;;
+      "owns |"*) rm -rf "$(unix_path "$(trim "${line#*|}")")" ;;
     esac
   done <"$manifest"
   exit 0

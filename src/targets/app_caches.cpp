@@ -99,7 +99,6 @@ CTTPlayer::CTTPlayer(const CleanerItemDesc& desc) : CPathListCleaner(desc, Runni
   paths = {ProfileFolder + L"\\Application Data\\TTPlayer\\cache\\*.*"};
 }
 
-CXunleiKankan::CXunleiKankan(const CleanerItemDesc& desc)
-    : CPathListCleaner(desc, RunningCheck::None) {
+CXunleiKankan::CXunleiKankan(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::None) {
   paths = FindXunleiCacheFolders();
 }

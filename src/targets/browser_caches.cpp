@@ -85,18 +85,18 @@ CMaxthonclean::CMaxthonclean(const CleanerItemDesc& desc)
   const std::wstring maxthon3 = ProfileFolder + L"\\Application Data\\Maxthon3";
   if (Exists(maxthon3)) {
     present = 1;
-    for (const wchar_t* folder : {L"\\Users\\guest\\History\\*.*", L"\\Users\\guest\\SmartUrl\\*.*",
-                                  L"\\temp\\webkit\\Cache\\*.*"})
+    for (const wchar_t* folder :
+         {L"\\Users\\guest\\History\\*.*", L"\\Users\\guest\\SmartUrl\\*.*", L"\\temp\\webkit\\Cache\\*.*"})
       paths.push_back(maxthon3 + folder);
   }
-  auto key = platform::Registry().OpenKey(platform::RegistryRoot::CurrentUser, L"Software\\Maxthon2",
-                                          platform::kKeyRead);
+  auto key =
+      platform::Registry().OpenKey(platform::RegistryRoot::CurrentUser, L"Software\\Maxthon2", platform::kKeyRead);
   if (!key) return;
   std::vector<uint8_t> buffer(kValueBytes, 0);
   uint32_t size = kValueBytes;
-  const std::wstring maxthon2 =
-      key->QueryValue(L"Folder", nullptr, buffer.data(), &size) ? platform::FromUtf16Le(buffer.data(), buffer.size())
-                                                                : std::wstring();
+  const std::wstring maxthon2 = key->QueryValue(L"Folder", nullptr, buffer.data(), &size)
+                                    ? platform::FromUtf16Le(buffer.data(), buffer.size())
+                                    : std::wstring();
   // The folder text is used as it stands, expected to end with its backslash.
   if (maxthon2.size() <= 4 || !IsAbsolutePath(maxthon2)) return;
   present = 1;

@@ -448,7 +448,8 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   EXPECT_FALSE(key->QueryValue(L"missing", &type, data, &size));
 
   // The default value of a subkey; a subkey without one reads as empty text.
-  fixture->SetRegValue(root, base + L"\\shell\\open\\command", L"", platform::kRegSz, ToUtf16Le(L"\"C:\\a b\\x.exe\" \"%1\""));
+  fixture->SetRegValue(root, base + L"\\shell\\open\\command", L"", platform::kRegSz,
+                       ToUtf16Le(L"\"C:\\a b\\x.exe\" \"%1\""));
   fixture->SetRegValue(root, base + L"\\shell\\empty", L"other", platform::kRegSz, ToUtf16Le(L"x"));
   auto shell = fixture->Registry().OpenKey(root, base + L"\\shell", platform::kKeyRead);
   ASSERT_NE(shell, nullptr);

@@ -61,7 +61,8 @@ std::wstring Expand(std::wstring path) {
 
 std::wstring Generalise(const std::wstring& path) {
   for (const auto& [name, folder] : Bases())
-    if (!folder.empty() && path.size() >= folder.size() && platform::EqualsNoCase(path.substr(0, folder.size()), folder))
+    if (!folder.empty() && path.size() >= folder.size() &&
+        platform::EqualsNoCase(path.substr(0, folder.size()), folder))
       return name + path.substr(folder.size());
   return path;
 }

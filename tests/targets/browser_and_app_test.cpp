@@ -45,14 +45,16 @@ TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
   ASSERT_EQ(forms.paths.size(), 17u);
   EXPECT_EQ(forms.paths[0], L"C:\\Program Files\\TheWorld\\Data\\user.dat");
   EXPECT_EQ(forms.paths[1], kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\*.sqlite");
-  EXPECT_EQ(forms.paths[16], kProfile + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\History");
+  EXPECT_EQ(forms.paths[16],
+            kProfile + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\History");
   CookClean cookies(Desc());
   EXPECT_EQ(cookies.paths.back(),
             kProfile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\cookies.sqlite");
   // The extension pattern stays in the profile folder itself.
   CWedHisFile history(Desc());
   const Paths found = Found(history);
-  EXPECT_NE(std::find(found.begin(), found.end(), kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\webappsstore.sqlite"),
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\webappsstore.sqlite"),
             found.end());
   for (const std::wstring& path : found) EXPECT_EQ(path.find(L"cache2"), std::wstring::npos) << platform::ToUtf8(path);
 }
@@ -89,7 +91,7 @@ TEST_F(BrowserAndAppTest, RunningBrowsersSkipTheirItems) {
 TEST_F(BrowserAndAppTest, FirefoxProfileIsTheFirstDefaultFolder) {
   const std::wstring profiles = kLocal + L"\\Mozilla\\Firefox\\Profiles\\";
   fs.AddFolder(profiles + L"a1.default-release");  // comes first by name
-  fs.AddFile(profiles + L"0000.default.txt");        // a file, not a folder
+  fs.AddFile(profiles + L"0000.default.txt");      // a file, not a folder
   EXPECT_EQ(FindFirefoxProfile(), L"a1.default-release");
 
   platform::memory::MemoryPlatform other;
@@ -118,7 +120,7 @@ TEST_F(BrowserAndAppTest, InstallMarkersDecidePresence) {
   CMaxthonclean shortFolder(Desc());
   EXPECT_EQ(shortFolder.paths.size(), 3u);  // Maxthon 3 only
 
-  EXPECT_EQ(CIEClean(Desc()).present, 0);   // always shown, never "present"
+  EXPECT_EQ(CIEClean(Desc()).present, 0);  // always shown, never "present"
   EXPECT_EQ(CookClean(Desc()).present, 0);
   EXPECT_EQ(CTTPlayer(Desc()).present, 1);
 }
@@ -164,10 +166,13 @@ TEST_F(BrowserAndAppTest, QqAccountsAndXunleiFolders) {
     std::wstring expCache, cache, store;
     Paths patterns;
   } cases[] = {
-      {L"D:\\A", L"D:\\B\\", L"D:\\Films", {L"D:\\A\\vod_cache_data\\*.*", L"D:\\B\\vod_cache_data\\*.*", L"D:\\Films\\*.*"}},
-      {L"", L"", L"", {}},                       // empty values give nothing
+      {L"D:\\A",
+       L"D:\\B\\",
+       L"D:\\Films",
+       {L"D:\\A\\vod_cache_data\\*.*", L"D:\\B\\vod_cache_data\\*.*", L"D:\\Films\\*.*"}},
+      {L"", L"", L"", {}},                                                           // empty values give nothing
       {L"", L"D:\\B", L"D:\\B\\vod_cache_data\\", {L"D:\\B\\vod_cache_data\\*.*"}},  // the store repeats the cache
-      {L"cache", L"..\\x", L"films\\", {}},      // relative folders are not trusted
+      {L"cache", L"..\\x", L"films\\", {}},                                          // relative folders are not trusted
   };
   for (const Case& c : cases) {
     memory.registry.SetString(RegistryRoot::LocalMachine, xunlei, L"ExpCache", c.expCache);

@@ -1,9 +1,9 @@
 // Scans every registry item through the real Win32 registry, cleans them all, and
 // prints what each scan found and what is left afterwards below the items' locations,
 // as UTF-8 lines a script compares with the expected text.
-#include <algorithm>
 #include <fcntl.h>
 #include <io.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <functional>
