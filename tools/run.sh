@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program and shows what runs so far. The main window does not exist yet:
-# what runs is the cleaning engine, shown here on the real (Wine) file system by a
-# one-click clean of a sample junk folder, and its throughput benchmark.
+# Builds the programs and shows what runs so far. The main window does not exist yet:
+# what runs is the console front end, quibclean.exe, on a sample user profile laid out
+# in the project's Wine prefix (browsers, QQ, Xunlei, registry histories), then the
+# file engine's benchmark.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,22 +12,22 @@ for preset in native windows; do
   cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
 done
 
-sample=$top/build/wineprefix/drive_c/users/Public/quib-sample-junk
-rm -rf "$sample"
-mkdir -p "$sample/cache/old" "$sample/logs"
-for i in 1 2 3; do head -c $((i * 1500)) /dev/zero >"$sample/cache/old/page$i.tmp"; done
-echo "stale" >"$sample/logs/setup.log"
-echo "== one-click clean of C:\\users\\Public\\quib-sample-junk under Wine"
-tools/wine-run.sh build/windows/tests/one_click_folder.exe 'C:\users\Public\quib-sample-junk'
-echo "== the end of its cleaning log (written in code page 936)"
-iconv -f GBK -t UTF-8 build/windows/tests/QuibDeleteFile | tail -n 8
-echo "== file engine benchmark, in-memory platform"
-build/native/bench/scan_bench
+tools/seed-sample-profile.sh
+home=$top/build/wineprefix/drive_c/QuibSafe
+mkdir -p "$home"
+cp build/windows/quibclean.exe "$home/"
+quibclean() { tools/wine-run.sh 'C:\QuibSafe\quibclean.exe' "$@"; }
+echo "== quibclean list"
+quibclean list
+echo "== quibclean scan --all   (a scan deletes nothing)"
+quibclean scan --all
 echo "== file engine benchmark, Win32 file system under Wine"
 tools/wine-run.sh build/windows/bench/scan_bench.exe
 cat <<'TEXT'
 
-What runs so far: the cleaning engine (scan, one-click delete, cleaning log, safety
-stop, running-program checks) on the Win32 platform under Wine and on the in-memory
-platform. QuibCleaner.exe, its window and its scan items come with later work.
+What runs so far: the whole cleaning engine (39 items: files, browsers, applications,
+registry) through quibclean.exe under Wine; see README for its commands. The sample
+profile stays in build/wineprefix (tools/seed-sample-profile.sh --remove takes it away),
+so you can try `tools/wine-run.sh 'C:\QuibSafe\quibclean.exe' clean --items ScanChrome`.
+QuibCleaner.exe, the window, comes with later work.
 TEXT

@@ -88,6 +88,11 @@ void MemoryTree::Expand(TreeItem item) {
   if (auto it = nodes_.find(item); it != nodes_.end()) it->second.expanded = true;
 }
 
+void MemoryTree::Collapse(TreeItem item) {
+  std::lock_guard lock(mutex_);
+  if (auto it = nodes_.find(item); it != nodes_.end()) it->second.expanded = false;
+}
+
 void MemoryTree::SetRedraw(bool redraw) {
   std::lock_guard lock(mutex_);
   redraw_ = redraw;

@@ -22,6 +22,7 @@ class MemoryTree : public ISelectionTree {
   TreeItem InsertItem(const std::wstring& text, TreeItem parent) override;
   void SetItemText(TreeItem item, const std::wstring& text) override;
   void Expand(TreeItem item) override;
+  void Collapse(TreeItem item) override;
   void SetRedraw(bool redraw) override;
   void Repaint() override {}
 

@@ -21,6 +21,7 @@ class ISelectionTree : public IItemTree {
   virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent) = 0;
   virtual void SetItemText(TreeItem item, const std::wstring& text) = 0;
   virtual void Expand(TreeItem item) = 0;
+  virtual void Collapse(TreeItem item) = 0;
   virtual void SetRedraw(bool redraw) = 0;
   virtual void Repaint() = 0;
 };

@@ -1,0 +1,16 @@
+// The items' tick states kept in the settings file: applied after start-up, stored
+// again after every click on a check box and every selection command.
+#pragma once
+
+#include "catalogue/scan_catalogue.h"
+
+// Applies the stored states (2 ticked, 1 not, 0 or missing: the item's default; any
+// other value leaves the node alone). Nothing changes while the section is empty.
+void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree);
+// Writes every item's state: in mode 0 or 1 from its node's tick, otherwise from its default.
+void StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode);
+// A check box of the tree was clicked (the tree has already changed the node).
+void OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node);
+void SelectAllItems(CleanerList& items, ISelectionTree& tree);
+void SelectNoItems(CleanerList& items, ISelectionTree& tree);
+void SelectRecommendedItems(CleanerList& items, ISelectionTree& tree);

@@ -1,0 +1,19 @@
+// quibclean: the console front end. The same catalogue, workflow and engine as the
+// window, with an in-memory selection tree; for unattended runs and for seeing what a
+// clean would delete before it does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the program's UTF-8 text goes.
+class ConsoleOutput {
+ public:
+  virtual ~ConsoleOutput() = default;
+  virtual void Out(const std::string& text) = 0;
+  virtual void Err(const std::string& text) = 0;
+};
+
+// Runs one command line (the arguments after the program name, UTF-8). Exit codes:
+// 0 done, 2 bad input (nothing was touched).
+int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output);

@@ -1,0 +1,125 @@
+// The console front end on the sample machine in memory.
+#include "console/quibclean.h"
+
+#include <nlohmann/json.hpp>
+
+#include "support/engine_fixture.h"
+#include "support/sample_profile.h"
+
+namespace {
+
+class RecordingOutput : public ConsoleOutput {
+ public:
+  void Out(const std::string& text) override { out += text; }
+  void Err(const std::string& text) override { err += text; }
+  std::string out, err;
+};
+
+class QuibCleanTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    LoadSampleProfile(memory);
+    memory.system.modulePath = L"C:\\QuibSafe\\quibclean.exe";
+    fs.AddFolder(L"C:\\QuibSafe");
+  }
+  int Run(std::vector<std::string> args) {
+    output = RecordingOutput();
+    return RunQuibClean(args, output);
+  }
+  nlohmann::json Json(std::vector<std::string> args) {
+    args.push_back("--json");
+    EXPECT_EQ(Run(args), 0) << output.err;
+    return nlohmann::json::parse(output.out);
+  }
+
+  RecordingOutput output;
+};
+
+}  // namespace
+
+TEST_F(QuibCleanTest, BadInputIsRefusedWithNothingTouched) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"scan", "--items", "ScanChrome,NoSuchItem"}, "unknown item 'NoSuchItem'"},
+      {{"scan", "--all", "--recommended"}, "excludes"},
+      {{"clean", "--items", "ScanChrome", "--all"}, "excludes"},
+      {{"defrag"}, "unknown command 'defrag'"},
+      {{}, "subcommand"},
+      {{"scan", "--frobnicate"}, "frobnicate"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.message;
+    EXPECT_NE(output.err.find(c.message), std::string::npos) << output.err;
+    EXPECT_TRUE(output.out.empty());
+  }
+  EXPECT_NE(output.err.find("--help"), std::string::npos);
+  Run({"scan", "--items", "Nope"});
+  EXPECT_NE(output.err.find("  ScanXunleiVedioOnline\n"), std::string::npos);  // the valid keys are listed
+  EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\config.ini"));
+  EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\QuibDeleteFile"));
+}
+
+TEST_F(QuibCleanTest, HelpExplainsTheCommandsAndOptions) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const char* word : {"list", "scan", "clean"}) EXPECT_NE(output.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(Run({"scan", "--help"}), 0);
+  for (const char* word : {"--items", "--all", "--recommended", "--json", "config.ini"})
+    EXPECT_NE(output.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(QuibCleanTest, ListShowsTheCatalogueWithStoredTicks) {
+  fs.SetFileBytes(L"C:\\QuibSafe\\config.ini", "[Contribution]\r\nScanUserTempFile=1\r\nScanCookie=2\r\n");
+  ASSERT_EQ(Run({"list"}), 0);
+  EXPECT_EQ(output.out.find("普通路径\n  [ ] ScanUserTempFile  用户临时文件\n"), 0u);
+  EXPECT_NE(output.out.find("  [x] ScanCookie  清理网页Cookie\n"), std::string::npos);
+  const auto json = Json({"list"});
+  ASSERT_EQ(json.size(), 39u);
+  EXPECT_EQ(json[38]["key"], "ScanWinArcHistory");
+  EXPECT_EQ(json[38]["group"], "注册表");
+}
+
+TEST_F(QuibCleanTest, ScanListsWhatTheWindowWouldAndDeletesNothing) {
+  const auto json = Json({"scan", "--items", "ScanChrome,ScanXunleiVedioOnline,ScanSeAddressHistory"});
+  ASSERT_EQ(json["items"].size(), 3u);
+  EXPECT_EQ(json["items"][0]["key"], "ScanChrome");
+  EXPECT_EQ(json["items"][0]["label"], "谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)");
+  EXPECT_EQ(json["items"][0]["findings"].size(), 3u);
+  EXPECT_EQ(json["items"][1]["findings"][0], "C:\\XunleiCache\\vod_cache_data\\film1.dat");
+  EXPECT_EQ(json["items"][2]["findings"][0],
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs:url1\\http://www.example.com/");
+  EXPECT_EQ(json["summary"], "共扫描到 1 条注册表信息, 5 个文件, 0 个文件夹, 共 526.08 KB (538704 字节)\n");
+  EXPECT_TRUE(fs.PathExists(L"C:\\XunleiCache\\vod_cache_data\\film1.dat"));
+  EXPECT_EQ(GetClearedCount(), 0);
+
+  ASSERT_EQ(Run({"scan", "--items", "ScanChrome"}), 0);  // the same as text
+  EXPECT_EQ(
+      output.out.find("浏览器文件\n  谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)\n    C:\\users\\user\\"),
+      0u);
+}
+
+TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
+  ASSERT_EQ(Run({"clean", "--items", "ScanChrome,ScanSeAddressHistory,ScanTTPlayer"}), 0) << output.err;
+  EXPECT_FALSE(fs.PathExists(
+      kSampleProfileFolder +
+      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+  EXPECT_TRUE(fs.PathExists(
+      kSampleProfileFolder +
+      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Bookmarks")));
+  EXPECT_TRUE(memory.registry
+                  .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
+                  .empty());
+  EXPECT_NE(output.out.find("共清理 1 条注册表信息, 4 个文件, 0 个文件夹"), std::string::npos);
+  EXPECT_NE(output.out.find("JunkFilesClearedCount=4 JunkFilesClearedSize=43704\n"), std::string::npos);
+  const std::string log = fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile");
+  EXPECT_EQ(log.find("\r\n清理时间:"), 0u);
+  EXPECT_NE(log.find("谷歌浏览器临时文件-文件-C:\\users\\user\\"), std::string::npos);
+
+  const auto again = Json({"scan", "--items", "ScanChrome,ScanSeAddressHistory,ScanTTPlayer"});
+  for (const auto& item : again["items"]) EXPECT_TRUE(item["findings"].empty()) << item["key"];
+  // The stored ticks are the window's: a console selection does not change them.
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanTTPlayer", 0, false), 1);
+}

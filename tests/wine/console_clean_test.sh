@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# quibclean.exe under Wine on the seeded sample profile: the scan finds something for
+# every item the profile covers, the clean deletes it (on disk and in the registry),
+# writes its log and raises the counters, and a second scan finds nothing of it.
+set -euo pipefail
+exe=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${QUIB_BUILD_ROOT:-$top/build}
+drive=$build/wineprefix/drive_c
+seed=$top/tools/seed-sample-profile.sh
+wine_run() { "$top/tools/wine-run.sh" "$@"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$seed" --remove
+work=$drive/quibclean-test
+trap '"$seed" --remove; rm -rf "$work"' EXIT
+"$seed" >/dev/null
+rm -rf "$work" && mkdir -p "$work"
+cp "$exe" "$work/quibclean.exe"
+quibclean() { wine_run 'C:\quibclean-test\quibclean.exe' "$@"; }
+
+covered=ScanQQRunTemp,ScanQQTalkFile,ScanIESExplore,ScanFireFox,ScanChrome,Scansogouexplorer,ScanMaxthon,ScanOperase
+covered+=,Scantheworld,ScanCookie,ScanWebHistory,ScanWebSave,ScanTTPlayer,ScanFlashVedioOnline,ScanTudouVedioOnline
+covered+=,ScanXunleiVedioOnline,ScanSeAddressHistory,ScanWinSearch,ScanMsPaintHistory,ScanWinArcHistory
+
+quibclean scan --all --json >"$work/scan1.json"
+python3 - "$work/scan1.json" "$covered" <<'PY' || fail "the scan missed an item of the sample profile"
+import json, sys
+run = json.load(open(sys.argv[1], encoding="utf-8"))
+covered = set(sys.argv[2].split(","))
+seen = {}
+for item in run["items"]:
+    seen.setdefault(item["key"], []).append(len(item["findings"]))
+missing = [k for k in sorted(covered) if not seen.get(k) or 0 in seen[k]]
+if missing:
+    print("no findings for:", ", ".join(missing))
+    sys.exit(1)
+print("scan:", run["summary"].strip())
+PY
+
+quibclean clean --items "$covered" >"$work/clean.txt"
+grep -q '^共清理 ' "$work/clean.txt" || fail "no summary in the clean's output"
+profile=$drive/users/$(id -un)
+for gone in "$profile/Local Settings/Application Data/Google/Chrome/User Data/Default/Cache/data_0" \
+  "$profile/AppData/Local/Mozilla/Firefox/Profiles/k3xq9z2m.default/cache2/entries/0A1B2C" \
+  "$drive/QQData/10001/Image/a.jpg" "$drive/XunleiCache/vod_cache_data/film1.dat" \
+  "$drive/Program Files/TheWorld/data/history.dat"; do
+  [ ! -e "$gone" ] || fail "not deleted: $gone"
+done
+for kept in "$profile/Local Settings/Application Data/Google/Chrome/User Data/Default/Bookmarks" \
+  "$drive/QQData/10002/Msg2.0.db" "$profile/Application Data/Tencent/QQpinyin/Repair/readme.txt"; do
+  [ -e "$kept" ] || fail "deleted though no item lists it: $kept"
+done
+if wine_run reg query 'HKCU\Software\Microsoft\Internet Explorer\TypedURLs' /v url1 >/dev/null 2>&1; then
+  fail "the typed address is still in the registry"
+fi
+iconv -f GBK -t UTF-8 "$work/QuibDeleteFile" | grep -q '^谷歌浏览器临时文件-文件-C:' || fail "no log line for a deleted file"
+grep -aq '^JunkFilesClearedCount=[1-9]' "$work/config.ini" || fail "the cleared-files counter was not raised"
+
+quibclean scan --items "$covered" --json >"$work/scan2.json"
+python3 - "$work/scan2.json" <<'PY' || fail "the second scan found what the clean deleted"
+import json, sys
+left = [f for item in json.load(open(sys.argv[1], encoding="utf-8"))["items"] for f in item["findings"]]
+print("\n".join(left))
+sys.exit(1 if left else 0)
+PY
+echo "PASS: $(head -n 1 "$work/clean.txt" >/dev/null; grep '^共清理 ' "$work/clean.txt")"
