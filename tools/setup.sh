@@ -49,13 +49,16 @@ if [ ! -f "$prefix/.quib-ready" ]; then
   done
   # Chinese text renders as boxes unless the faces the program asks for map to a CJK
   # font. The file must be UTF-16LE, or regedit mangles the Chinese key name.
-  reg=$build/font-substitutes.reg
+  reg=$build/prefix-settings.reg
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
     for face in 宋体 SimSun "MS Shell Dlg" "MS Shell Dlg 2" Tahoma; do
       printf '"%s"="WenQuanYi Zen Hei"\r\n' "$face"
     done
+    # Windows paint their own frames, as on Windows, instead of leaving the frame to a
+    # window manager that a virtual display does not have.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n'
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
   wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w

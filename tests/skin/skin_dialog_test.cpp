@@ -1,0 +1,148 @@
+// The skinned frame of a real dialog under Wine, on a virtual display.
+#include "skin/skin_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kTestDialog = 9000;
+
+class TestDialog : public CSkinDialog {
+ public:
+  TestDialog() : CSkinDialog(kTestDialog) {}
+  int closes = 0;
+
+ protected:
+  bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+    if (message != WM_CLOSE) return false;
+    ++closes;
+    result = 0;
+    return true;
+  }
+};
+
+RECT Client(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return client;
+}
+
+// Presses the left button at a point of the window (window coordinates) outside any
+// platform hit zone, so that only the skinned frame acts on it.
+void PressAt(HWND hwnd, POINT point) {
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM(window.left + point.x, window.top + point.y));
+}
+
+// Writes the window as the screen shows it into a 24-bit BMP under the build folder, for
+// people to look at.
+void SaveScreenshot(HWND hwnd, const char* name) {
+  UpdateWindow(hwnd);
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  HDC windowDc = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(windowDc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP shot = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, shot);
+  BitBlt(memory, 0, 0, w, h, windowDc, window.left, window.top, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = DWORD(((w * 24 + 31) / 32) * 4), size = stride * DWORD(h);
+  BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                        DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
+  std::ofstream out(std::string(QUIB_SCREENSHOTS) + "/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(BITMAPINFOHEADER));
+  out.write(static_cast<const char*>(bits), size);
+  SelectObject(memory, old);
+  DeleteObject(shot);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, windowDc);
+}
+
+}  // namespace
+
+TEST(SkinDialog, FrameIsMeasuredFromTheEmbeddedPictures) {
+  TestDialog dialog;
+  ASSERT_NE(dialog.Create(nullptr), nullptr);
+  EXPECT_EQ(dialog.captionHeight, 31);
+  EXPECT_EQ(dialog.leftBorderWidth, 5);
+  EXPECT_EQ(dialog.rightBorderWidth, 5);
+  EXPECT_EQ(dialog.bottomBorderHeight, 28);
+}
+
+TEST(SkinDialog, ClientAreaKeepsTheTemplateSize) {
+  TestDialog plain;
+  plain.skinned = false;
+  ASSERT_NE(plain.Create(nullptr), nullptr);
+  TestDialog skinned;
+  ASSERT_NE(skinned.Create(nullptr), nullptr);
+  const RECT a = Client(plain.hwnd()), b = Client(skinned.hwnd());
+  EXPECT_EQ(b.right, a.right);
+  EXPECT_EQ(b.bottom, a.bottom);
+  // The client area sits inside the skinned borders.
+  POINT origin{0, 0};
+  ClientToScreen(skinned.hwnd(), &origin);
+  RECT window;
+  GetWindowRect(skinned.hwnd(), &window);
+  EXPECT_EQ(origin.x - window.left, 5);
+  EXPECT_EQ(window.bottom - (origin.y + b.bottom), 28);
+}
+
+TEST(SkinDialog, CaptionStripAndItsThirds) {
+  TestDialog dialog;
+  ASSERT_NE(dialog.Create(nullptr), nullptr);
+  SetWindowPos(dialog.hwnd(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+  ShowWindow(dialog.hwnd(), SW_SHOW);
+  RedrawWindow(dialog.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT strip = dialog.captionStrip;
+  EXPECT_EQ(strip.left, 185);
+  EXPECT_EQ(strip.top, 1);
+  EXPECT_EQ(strip.right, 290);
+  EXPECT_EQ(strip.bottom, 21);
+  EXPECT_EQ(dialog.minimiseButton.left, 185);
+  EXPECT_EQ(dialog.maximiseButton.left, 220);
+  EXPECT_EQ(dialog.closeButton.left, 255);
+  EXPECT_EQ(dialog.closeButton.right, 290);
+}
+
+TEST(SkinDialog, CaptionButtonsCloseMaximiseAndRestore) {
+  TestDialog dialog;
+  ASSERT_NE(dialog.Create(nullptr), nullptr);
+  ShowWindow(dialog.hwnd(), SW_SHOW);
+  RedrawWindow(dialog.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  SaveScreenshot(dialog.hwnd(), "skin-dialog.bmp");
+
+  PressAt(dialog.hwnd(), {dialog.closeButton.left + 5, 10});
+  EXPECT_EQ(dialog.closes, 1);
+  PressAt(dialog.hwnd(), {dialog.closeButton.left - 1 + 0, 10});  // the maximise third's last pixel
+  EXPECT_TRUE(IsZoomed(dialog.hwnd()));
+  RECT work, window;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(dialog.hwnd(), &window);
+  EXPECT_EQ(window.bottom - window.top, work.bottom - work.top + 2);
+  RedrawWindow(dialog.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  PressAt(dialog.hwnd(), {dialog.maximiseButton.left, 10});
+  EXPECT_FALSE(IsZoomed(dialog.hwnd()));
+  EXPECT_EQ(dialog.closes, 1);
+
+  // Hovering the close third shows its highlighted strip.
+  RedrawWindow(dialog.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT now;
+  GetWindowRect(dialog.hwnd(), &now);
+  SendMessageW(dialog.hwnd(), WM_NCMOUSEMOVE, HTCAPTION,
+               MAKELPARAM(now.left + dialog.closeButton.left + 5, now.top + 10));
+  SaveScreenshot(dialog.hwnd(), "skin-dialog-close-hovered.bmp");
+}
