@@ -148,8 +148,56 @@ def tick_states():
     convert(args, bmp("1027.bmp"), 24)
 
 
+HAND = [
+    "     ##         ",
+    "    #..#        ",
+    "    #..#        ",
+    "    #..#        ",
+    "    #..###      ",
+    "    #..#..###   ",
+    "    #..#..#..## ",
+    " ## #..#..#..#.#",
+    "#..##........#.#",
+    "#...#..........#",
+    " #.............#",
+    "  #............#",
+    "  #...........# ",
+    "   #..........# ",
+    "    #........#  ",
+    "    ##########  ",
+]
+
+
+def hand_cursor():
+    """Cursor 131: a pointing hand, 32 x 32 monochrome, hot spot at the finger tip."""
+    size = 32
+    xor_rows, and_rows = [], []
+    for y in range(size):
+        xor_bits, and_bits = 0, (1 << size) - 1
+        row = HAND[y] if y < len(HAND) else ""
+        for x, ch in enumerate(row):
+            bit = 1 << (size - 1 - x)
+            if ch in "#.":
+                and_bits &= ~bit  # opaque
+            if ch == ".":
+                xor_bits |= bit  # white inside, black outline
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    # DIB rows go bottom-up.
+    xor_mask = b"".join(reversed(xor_rows))
+    and_mask = b"".join(reversed(and_rows))
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor_mask) + len(and_mask), 0, 0, 2, 0)
+    palette = struct.pack("<II", 0x000000, 0xFFFFFF)
+    image = info + palette + xor_mask + and_mask
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 2, 0, 5, 0, len(image), 6 + 16)
+    with open(os.path.join(OUT, "hand.cur"), "wb") as out:
+        out.write(header + entry + image)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    hand_cursor()
     # The frame and its small variant.
     for ids, deep, mid in (((132, 134, 135, 137, 138, 139, 140, 141), DEEP, MID),
                            ((146, 147, 148, 152, 151, 149, 150, 153), SMALL_DEEP, SMALL_MID)):

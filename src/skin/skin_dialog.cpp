@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "skin/skin_controls.h"
 #include "skin/skin_images.h"
 
 namespace {
@@ -170,6 +171,14 @@ LRESULT CSkinDialog::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lPar
       GetClientRect(hwnd_, &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
       return 1;
+    }
+    case WM_DRAWITEM: {
+      // Owner-drawn skinned controls draw themselves.
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      CSkinControl* control = item->CtlType == ODT_BUTTON ? CSkinControl::FromWindow(item->hwndItem) : nullptr;
+      if (!control) break;
+      control->DrawItem(*item);
+      return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
       const HBRUSH brush = CSkinImageCache::Instance().DialogBrush();

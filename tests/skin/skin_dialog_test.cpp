@@ -1,7 +1,14 @@
 // The skinned frame of a real dialog under Wine, on a virtual display.
 #include "skin/skin_dialog.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/settings.h"
+#include "platform/win32/win32_platform.h"
+#include "skin/quib_title_dlg.h"
 
 #include <fstream>
 #include <string>
@@ -39,14 +46,13 @@ void PressAt(HWND hwnd, POINT point) {
   SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM(window.left + point.x, window.top + point.y));
 }
 
-// Writes the window as the screen shows it into a 24-bit BMP under the build folder, for
-// people to look at.
+// Writes the window as it is drawn (frame included) into a 24-bit BMP under the build
+// folder, for people to look at.
 void SaveScreenshot(HWND hwnd, const char* name) {
-  UpdateWindow(hwnd);
   RECT window;
   GetWindowRect(hwnd, &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
-  HDC windowDc = GetDC(nullptr);
+  HDC windowDc = GetWindowDC(hwnd);
   HDC memory = CreateCompatibleDC(windowDc);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -57,7 +63,7 @@ void SaveScreenshot(HWND hwnd, const char* name) {
   void* bits = nullptr;
   HBITMAP shot = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, shot);
-  BitBlt(memory, 0, 0, w, h, windowDc, window.left, window.top, SRCCOPY);
+  BitBlt(memory, 0, 0, w, h, windowDc, 0, 0, SRCCOPY);
   GdiFlush();
   const DWORD stride = DWORD(((w * 24 + 31) / 32) * 4), size = stride * DWORD(h);
   BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
@@ -69,7 +75,7 @@ void SaveScreenshot(HWND hwnd, const char* name) {
   SelectObject(memory, old);
   DeleteObject(shot);
   DeleteDC(memory);
-  ReleaseDC(nullptr, windowDc);
+  ReleaseDC(hwnd, windowDc);
 }
 
 }  // namespace
@@ -142,7 +148,93 @@ TEST(SkinDialog, CaptionButtonsCloseMaximiseAndRestore) {
   RedrawWindow(dialog.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   RECT now;
   GetWindowRect(dialog.hwnd(), &now);
-  SendMessageW(dialog.hwnd(), WM_NCMOUSEMOVE, HTCAPTION,
+  SendMessageW(dialog.hwnd(), WM_NCMOUSEMOVE, HTNOWHERE,
                MAKELPARAM(now.left + dialog.closeButton.left + 5, now.top + 10));
+  HDC frame = GetWindowDC(dialog.hwnd());
+  const COLORREF lit = GetPixel(frame, dialog.closeButton.left + 3, 10);
+  ReleaseDC(dialog.hwnd(), frame);
+  EXPECT_EQ(lit, RGB(0xE0, 0x48, 0x48));  // the close third of "关闭.PNG" is red
   SaveScreenshot(dialog.hwnd(), "skin-dialog-close-hovered.bmp");
+}
+
+namespace {
+
+// The notice over a settings file of its own.
+class NoticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    config = std::wstring(temp) + L"quib-notice-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+    DeleteFileW(config.c_str());
+    ASSERT_TRUE(Settings.SetPath(config));
+    Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 7, false);
+  }
+  void TearDown() override {
+    Settings = CIniFile();
+    DeleteFileW(config.c_str());
+  }
+  int Stored() { return Settings.GetInt(kSettingsSection, L"ShowScanTitle", -1, false); }
+  void Click(HWND control) {
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  }
+
+  platform::win32::Win32Platform system;
+  std::wstring config;
+};
+
+}  // namespace
+
+TEST_F(NoticeTest, ButtonStoresTheBoxAndClosesTheNotice) {
+  for (int tick : {1, 0}) {
+    SCOPED_TRACE(tick);
+    CQuibTitleDlg notice;
+    ASSERT_NE(notice.Create(nullptr), nullptr);
+    ShowWindow(notice.hwnd(), SW_SHOW);
+    EXPECT_EQ(notice.doNotShowAgain.checkState, 0);  // off every time it opens
+    if (tick) Click(notice.doNotShowAgain.hwnd());
+    EXPECT_EQ(notice.doNotShowAgain.checkState, tick);
+    if (tick) {
+      RedrawWindow(notice.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      SaveScreenshot(notice.hwnd(), "notice.bmp");
+      RECT window;
+      GetWindowRect(notice.hwnd(), &window);
+      SendMessageW(notice.hwnd(), WM_NCMOUSEMOVE, HTNOWHERE,
+                   MAKELPARAM(window.left + notice.closeButton.left + 5, window.top + 10));
+      SaveScreenshot(notice.hwnd(), "notice-close-hovered.bmp");
+    }
+    SendMessageW(notice.okButton.hwnd(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Stored(), tick);
+    EXPECT_FALSE(IsWindowVisible(notice.hwnd()));
+  }
+}
+
+TEST_F(NoticeTest, ClosingThroughTheCaptionStoresNothing) {
+  CQuibTitleDlg notice;
+  ASSERT_NE(notice.Create(nullptr), nullptr);
+  ShowWindow(notice.hwnd(), SW_SHOW);
+  RedrawWindow(notice.hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Click(notice.doNotShowAgain.hwnd());
+  PressAt(notice.hwnd(), {notice.closeButton.left + 5, 10});
+  // The close becomes a cancel command that the dialog posts to itself.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_FALSE(IsWindowVisible(notice.hwnd()));
+  EXPECT_EQ(Stored(), 7);
+}
+
+TEST_F(NoticeTest, BoundButtonShowsTheDefaultPictures) {
+  CQuibTitleDlg notice;
+  ASSERT_NE(notice.Create(nullptr), nullptr);
+  EXPECT_EQ(notice.okButton.normalId, 130u);
+  EXPECT_EQ(notice.okButton.hoverId, 129u);
+  EXPECT_EQ(notice.okButton.pictureWidth, 60);
+  EXPECT_EQ(notice.okButton.pictureHeight, 20);
+  EXPECT_NE(notice.okButton.cursor, nullptr);  // the program's hand cursor
+  EXPECT_TRUE(GetWindowLongW(notice.okButton.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
+  EXPECT_TRUE(GetWindowLongW(notice.doNotShowAgain.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
+  EXPECT_EQ(notice.doNotShowAgain.markColour, COLORREF(0xAAAA00));
 }
