@@ -398,3 +398,118 @@ bool CSkinCheck::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       return false;
   }
 }
+
+CHyperLink::~CHyperLink() {
+  if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
+  if (linkFont) DeleteObject(linkFont);
+  if (cursor) DestroyCursor(cursor);
+}
+
+void CHyperLink::OnBind() {
+  SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) | SS_NOTIFY);
+  const std::wstring windowText = WindowText(hwnd_);
+  if (linkText.empty())
+    linkText = windowText;
+  else if (windowText.empty())
+    SetWindowTextW(hwnd_, linkText.c_str());
+  LOGFONTW logFont{};
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
+  logFont.lfUnderline = underline;
+  linkFont = CreateFontIndirectW(&logFont);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont), TRUE);
+  FitToText();
+  if (!cursor) {
+    // The help program's pointing hand, as other links of the system show; our own otherwise.
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    if (HMODULE help = LoadLibraryW((std::wstring(windows) + L"\\winhlp32.exe").c_str())) {
+      if (HCURSOR hand = LoadCursorW(help, MAKEINTRESOURCEW(106))) cursor = CopyCursor(hand);
+      FreeLibrary(help);
+    }
+    if (!cursor) cursor = CopyCursor(HandCursor());
+  }
+  tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, hwnd_, nullptr, nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = 1;
+  tool.lpszText = linkText.data();
+  GetClientRect(hwnd_, &tool.rect);
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CHyperLink::SetLinkText(const std::wstring& text) {
+  linkText = text;
+  if (!hwnd_) return;
+  FitToText();
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = 1;
+  tool.lpszText = linkText.data();
+  if (tooltip) SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CHyperLink::FitToText() {
+  if (!fitToText || !hwnd_) return;
+  RECT rect;
+  GetWindowRect(hwnd_, &rect);
+  MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&rect), 2);
+  const std::wstring text = WindowText(hwnd_);
+  HDC dc = GetDC(hwnd_);
+  const HGDIOBJ previous = SelectObject(dc, linkFont);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(hwnd_, dc);
+  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  if (style & SS_CENTERIMAGE) {
+    const LONG middle = (rect.top + rect.bottom) / 2;
+    rect.top = middle - extent.cy / 2;
+  }
+  rect.bottom = rect.top + extent.cy;
+  if ((style & SS_TYPEMASK) == SS_CENTER) {
+    const LONG middle = (rect.left + rect.right) / 2;
+    rect.left = middle - extent.cx / 2;
+    rect.right = rect.left + extent.cx;
+  } else if ((style & SS_TYPEMASK) == SS_RIGHT) {
+    rect.left = rect.right - extent.cx;
+  } else {
+    rect.right = rect.left + extent.cx;
+  }
+  SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
+}
+
+bool CHyperLink::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (tooltip && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    MSG relayed{hwnd_, message, wParam, lParam, DWORD(GetMessageTime()), {}};
+    SendMessageW(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      result = Default(message, wParam, lParam);
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (!hovering) {
+        hovering = true;
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SetCapture(hwnd_);
+      } else if (!PtInRect(&client, point)) {
+        hovering = false;
+        ReleaseCapture();
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      }
+      return true;
+    }
+    case WM_SETCURSOR:
+      if (!cursor) return false;
+      SetCursor(cursor);
+      result = TRUE;
+      return true;
+    default:
+      return false;
+  }
+}

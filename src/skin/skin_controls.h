@@ -17,7 +17,8 @@ class CSkinControl {
   // Takes over control id of the dialog.
   void Bind(HWND dialog, int id);
   HWND hwnd() const { return hwnd_; }
-  virtual void DrawItem(const DRAWITEMSTRUCT& item) = 0;
+  // Owner-drawn controls draw themselves here.
+  virtual void DrawItem(const DRAWITEMSTRUCT&) {}
   // The control bound to a window, or null.
   static CSkinControl* FromWindow(HWND hwnd);
 
@@ -80,4 +81,33 @@ class CSkinCheck : public CSkinControl {
  protected:
   void OnBind() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+// The main window's hidden promotional text: a static control bound for completeness.
+class CSkinStatic : public CSkinControl {
+ protected:
+  bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+};
+
+// A clickable text: underlined, sized to its text, a hand cursor and a tooltip; clicks
+// reach the parent as static-control commands.
+class CHyperLink : public CSkinControl {
+ public:
+  ~CHyperLink() override;
+  void SetLinkText(const std::wstring& text);
+
+  bool hovering = false;
+  bool underline = true;
+  bool fitToText = true;
+  std::wstring linkText;
+  HFONT linkFont = nullptr;
+  HCURSOR cursor = nullptr;
+  HWND tooltip = nullptr;
+
+ protected:
+  void OnBind() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  void FitToText();
 };

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "platform/win32/win32_platform.h"
 #include "skin/quib_title_dlg.h"
+#include "skin/skin_controls.h"
 
 #include <fstream>
 #include <string>
@@ -237,4 +238,50 @@ TEST_F(NoticeTest, BoundButtonShowsTheDefaultPictures) {
   EXPECT_TRUE(GetWindowLongW(notice.okButton.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
   EXPECT_TRUE(GetWindowLongW(notice.doNotShowAgain.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
   EXPECT_EQ(notice.doNotShowAgain.markColour, COLORREF(0xAAAA00));
+}
+
+TEST(HyperLink, UnderlinedSizedToItsTextWithTooltipAndCapture) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  TestDialog dialog;
+  ASSERT_NE(dialog.Create(nullptr), nullptr);
+  ShowWindow(dialog.hwnd(), SW_SHOW);
+  HWND control = GetDlgItem(dialog.hwnd(), 1001);
+  SetWindowTextW(control, L"全选");
+  CHyperLink link;
+  link.Bind(dialog.hwnd(), 1001);
+  link.SetLinkText(L"全选所有项");
+
+  wchar_t text[32] = {};
+  GetWindowTextW(control, text, 32);
+  EXPECT_STREQ(text, L"全选");  // shows its window text, the link text is the tip
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  EXPECT_TRUE(font.lfUnderline);
+  EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & SS_NOTIFY);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, link.linkFont);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, L"全选", 2, &extent);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  const RECT client = Client(control);
+  EXPECT_EQ(client.right, extent.cx);
+  EXPECT_EQ(client.bottom, extent.cy);
+  wchar_t tip[64] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = control;
+  tool.uId = 1;
+  tool.lpszText = tip;
+  SendMessageW(link.tooltip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(tip, L"全选所有项");
+  EXPECT_NE(link.cursor, nullptr);
+
+  SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  EXPECT_TRUE(link.hovering);
+  EXPECT_EQ(GetCapture(), control);
+  SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(500, 500));
+  EXPECT_FALSE(link.hovering);
+  EXPECT_NE(GetCapture(), control);
 }
