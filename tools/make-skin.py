@@ -195,9 +195,18 @@ def hand_cursor():
         out.write(header + entry + image)
 
 
+def program_icon():
+    """Icon 128: a green rounded square with a white Q, in 48, 32 and 16 pixels."""
+    args = ["-size", "48x48", "xc:none", "-fill", MID, "-stroke", DEEP, "-strokewidth", "2",
+            "-draw", "roundrectangle 2,2 45,45 9,9", "-stroke", "none", "-fill", "#FFFFFF", "-font", FONT,
+            "-pointsize", "34", "-gravity", "center", "-annotate", "+0+0", "Q", "-define", "icon:auto-resize=48,32,16"]
+    subprocess.run(["convert"] + args + [os.path.join(OUT, "quibcleaner.ico")], check=True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     hand_cursor()
+    program_icon()
     # The frame and its small variant.
     for ids, deep, mid in (((132, 134, 135, 137, 138, 139, 140, 141), DEEP, MID),
                            ((146, 147, 148, 152, 151, 149, 150, 153), SMALL_DEEP, SMALL_MID)):

@@ -97,6 +97,10 @@ TEST(SkinDialog, ClientAreaKeepsTheTemplateSize) {
   TestDialog skinned;
   ASSERT_NE(skinned.Create(nullptr), nullptr);
   const RECT a = Client(plain.hwnd()), b = Client(skinned.hwnd());
+  RECT templateSize{0, 0, 267, 200};  // the template's size, in dialog units
+  MapDialogRect(plain.hwnd(), &templateSize);
+  EXPECT_EQ(a.right, templateSize.right);
+  EXPECT_EQ(a.bottom, templateSize.bottom);
   EXPECT_EQ(b.right, a.right);
   EXPECT_EQ(b.bottom, a.bottom);
   // The client area sits inside the skinned borders.
@@ -238,6 +242,16 @@ TEST_F(NoticeTest, BoundButtonShowsTheDefaultPictures) {
   EXPECT_TRUE(GetWindowLongW(notice.okButton.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
   EXPECT_TRUE(GetWindowLongW(notice.doNotShowAgain.hwnd(), GWL_STYLE) & BS_OWNERDRAW);
   EXPECT_EQ(notice.doNotShowAgain.markColour, COLORREF(0xAAAA00));
+
+  // Held down, the button shows a 2-pixel border in its pressed colour around a smaller face.
+  ShowWindow(notice.hwnd(), SW_SHOW);
+  notice.okButton.pressed = true;
+  RedrawWindow(notice.okButton.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = GetDC(notice.okButton.hwnd());
+  EXPECT_EQ(GetPixel(dc, 0, 5), RGB(0x7D, 0xFF, 0x00));
+  EXPECT_EQ(GetPixel(dc, 1, 5), RGB(0x7D, 0xFF, 0x00));
+  EXPECT_NE(GetPixel(dc, 3, 5), RGB(0x7D, 0xFF, 0x00));
+  ReleaseDC(notice.okButton.hwnd(), dc);
 }
 
 TEST(HyperLink, UnderlinedSizedToItsTextWithTooltipAndCapture) {

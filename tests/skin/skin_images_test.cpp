@@ -137,3 +137,27 @@ TEST_F(SkinImagesTest, PicturesAreCopiedOpaquelyThroughPooledDeviceContexts) {
   DeleteDC(dc);
   DeleteObject(surface);
 }
+
+TEST(ProgramResources, DialogsMenusStringIconAndCursorAreEmbedded) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  for (int dialog : {100, 102, 205})
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(dialog), RT_DIALOG), nullptr) << dialog;
+  struct MenuCase {
+    int id;
+    std::vector<UINT> commands;  // 0 for a separator
+  } menus[] = {{182, {0, 32772, 32777, 0, 32773, 32774}}, {204, {32785, 32787, 32788}}};
+  for (const MenuCase& c : menus) {
+    HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(c.id));
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_EQ(GetMenuItemCount(popup), int(c.commands.size()));
+    for (size_t i = 0; i < c.commands.size(); ++i)
+      EXPECT_EQ(GetMenuItemID(popup, int(i)), c.commands[i] ? c.commands[i] : 0u) << c.id << " " << i;
+    DestroyMenu(menu);
+  }
+  wchar_t about[64] = {};
+  LoadStringW(module, 101, about, 64);
+  EXPECT_STREQ(about, L"关于 QuibCleaner(&A)...");
+  EXPECT_NE(LoadIconW(module, MAKEINTRESOURCEW(128)), nullptr);
+  EXPECT_NE(LoadCursorW(module, MAKEINTRESOURCEW(131)), nullptr);
+}
