@@ -10,6 +10,7 @@
 #include "platform/win32/win32_platform.h"
 #include "skin/quib_title_dlg.h"
 #include "skin/skin_controls.h"
+#include "support/screenshot.h"
 
 #include <fstream>
 #include <string>
@@ -47,37 +48,7 @@ void PressAt(HWND hwnd, POINT point) {
   SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM(window.left + point.x, window.top + point.y));
 }
 
-// Writes the window as it is drawn (frame included) into a 24-bit BMP under the build
-// folder, for people to look at.
-void SaveScreenshot(HWND hwnd, const char* name) {
-  RECT window;
-  GetWindowRect(hwnd, &window);
-  const int w = window.right - window.left, h = window.bottom - window.top;
-  HDC windowDc = GetWindowDC(hwnd);
-  HDC memory = CreateCompatibleDC(windowDc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP shot = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, shot);
-  BitBlt(memory, 0, 0, w, h, windowDc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = DWORD(((w * 24 + 31) / 32) * 4), size = stride * DWORD(h);
-  BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  std::ofstream out(std::string(QUIB_SCREENSHOTS) + "/" + name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(BITMAPINFOHEADER));
-  out.write(static_cast<const char*>(bits), size);
-  SelectObject(memory, old);
-  DeleteObject(shot);
-  DeleteDC(memory);
-  ReleaseDC(hwnd, windowDc);
-}
+void SaveScreenshot(HWND hwnd, const char* name) { SaveScreenshot(hwnd, std::string(QUIB_SCREENSHOTS) + "/" + name); }
 
 }  // namespace
 

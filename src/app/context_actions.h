@@ -1,0 +1,23 @@
+// The selection tree's context menu and its two actions on a listed finding: open the
+// folder in the file manager, or open the registry editor at the key.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "catalogue/muti_tree_ctrl.h"
+
+inline constexpr UINT kNodeMenu = 182;
+inline constexpr UINT kTreeMenu = 204;
+inline constexpr UINT kCmdOpenContainingFolder = 32772;
+inline constexpr UINT kCmdLocateInRegistry = 32777;
+
+// The popup of menu 182 for a node with this text: "open folder" grayed unless the text
+// names an existing file or folder, "locate" grayed unless it is a registry location.
+// The caller destroys the returned menu (the resource's top-level menu; the popup is item 0).
+HMENU LoadNodeMenu(const std::wstring& nodeText);
+// Right click in the tree: the node menu on a node, the tree menu elsewhere.
+void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree);
+void OpenContainingFolder(CMutiTreeCtrl& tree);
+void LocateInRegistryEditor(CMutiTreeCtrl& tree);

@@ -1,0 +1,75 @@
+// The main window: the selection tree, the status line, the buttons and links that
+// drive the scan and clean runs, and the tree's context actions.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/workflow.h"
+#include "catalogue/muti_tree_ctrl.h"
+#include "skin/skin_controls.h"
+#include "skin/skin_dialog.h"
+
+// Controls that follow the window's edges when it is resized.
+class AnchorLayout {
+ public:
+  // Anchor modes: which edges a control keeps its distance to.
+  enum Mode : int { kFill = 1, kTopStretch = 4, kBottomLeft = 64, kBottomRight = 128, kBottomStretch = 1024 };
+  void Add(HWND parent, int controlId, int mode);
+  void Apply() const;
+
+ private:
+  struct Anchor {
+    HWND parent, control;
+    int mode, left, top, rightDistance, bottomDistance;
+  };
+  std::vector<Anchor> anchors_;
+};
+
+class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTreeCtrl::Owner {
+ public:
+  static constexpr UINT kTemplate = 102;
+  static constexpr int kTree = 1001;
+
+  CQuibCleanerDlg();
+  ~CQuibCleanerDlg() override;
+
+  // WorkflowView: called on the worker thread, carried out on the window thread.
+  void SetStatusText(const std::wstring& text) override;
+  void ShowButton(int controlId, bool show) override;
+  void SetPauseButtonSkin(int normalImage, int hoverImage) override;
+  void RepaintWindow() override;
+  void PostBrowserNotice() override;
+  void ShowBrowserNoticeDialog() override;
+
+  // CMutiTreeCtrl::Owner.
+  void OnTreeClick() override;
+  void OnTreeMouseMove(const MSG& message) override;
+
+  CMutiTreeCtrl tree;
+  ScanWorkflow workflow{*this, tree};
+  TreeItem HoverNode = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  void OnCommand(int id);
+  void OnResize();
+  void OnDestroy();
+  void CreateTreeTooltip();
+  // Runs the call on the window thread, waiting for it.
+  void OnWindowThread(const std::function<void()>& call);
+
+  CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
+  CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;
+  CSkinStatic promoLink_;
+  AnchorLayout anchors_;
+  HICON icon_ = nullptr;
+  HIMAGELIST stateImages_ = nullptr;
+  HWND tooltip_ = nullptr;
+  DWORD windowThread_ = 0;
+};

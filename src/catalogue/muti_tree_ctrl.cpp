@@ -1,0 +1,125 @@
+#include "catalogue/muti_tree_ctrl.h"
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr wchar_t kSelfProperty[] = L"QuibMutiTree";
+// Labels are paths and registry locations; a longer one is cut here.
+constexpr int kMaxLabel = 1024;
+
+HTREEITEM Handle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
+TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
+
+}  // namespace
+
+CMutiTreeCtrl::~CMutiTreeCtrl() {
+  if (hwnd_ && IsWindow(hwnd_)) {
+    RemovePropW(hwnd_, kSelfProperty);
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformProc_));
+  }
+}
+
+void CMutiTreeCtrl::Attach(HWND tree) {
+  hwnd_ = tree;
+  SetPropW(tree, kSelfProperty, this);
+  platformProc_ =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TreeProc)));
+}
+
+LRESULT CALLBACK CMutiTreeCtrl::TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<CMutiTreeCtrl*>(GetPropW(hwnd, kSelfProperty));
+  if (message == WM_NCDESTROY) {
+    RemovePropW(hwnd, kSelfProperty);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->platformProc_));
+    self->hwnd_ = nullptr;
+    return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
+  }
+  if (message == WM_MOUSEMOVE && self->owner_) {
+    const MSG mouse{hwnd, message, wParam, lParam, DWORD(GetMessageTime()), {}};
+    self->owner_->OnTreeMouseMove(mouse);
+  }
+  if (message == WM_LBUTTONDOWN) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    self->lastPressItem = self->HitTest(point, &self->lastPressFlags);
+    if (self->lastPressItem && (self->lastPressFlags & TVHT_ONITEMSTATEICON)) ClickCheckBox(*self, self->lastPressItem);
+  }
+  return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
+}
+
+LRESULT CMutiTreeCtrl::OnClickNotify() {
+  const LRESULT result = (lastPressFlags & TVHT_ONITEMSTATEICON) ? 1 : 0;
+  if (owner_) owner_->OnTreeClick();
+  return result;
+}
+
+TreeItem CMutiTreeCtrl::HitTest(POINT point, UINT* flags) {
+  TVHITTESTINFO hit{};
+  hit.pt = point;
+  const HTREEITEM item = TreeView_HitTest(hwnd_, &hit);
+  if (flags) *flags = hit.flags;
+  return Item(item);
+}
+
+TreeItem CMutiTreeCtrl::GetSelectedItem() { return Item(TreeView_GetSelection(hwnd_)); }
+
+void CMutiTreeCtrl::SelectItem(TreeItem item) { TreeView_SelectItem(hwnd_, Handle(item)); }
+
+TreeItem CMutiTreeCtrl::NextItem(TreeItem item, UINT relation) {
+  return Item(TreeView_GetNextItem(hwnd_, Handle(item), relation));
+}
+
+TreeItem CMutiTreeCtrl::GetChildItem(TreeItem item) { return NextItem(item, item ? TVGN_CHILD : TVGN_ROOT); }
+TreeItem CMutiTreeCtrl::GetParentItem(TreeItem item) { return NextItem(item, TVGN_PARENT); }
+TreeItem CMutiTreeCtrl::GetNextSiblingItem(TreeItem item) { return NextItem(item, TVGN_NEXT); }
+TreeItem CMutiTreeCtrl::GetPrevSiblingItem(TreeItem item) { return NextItem(item, TVGN_PREVIOUS); }
+
+std::wstring CMutiTreeCtrl::GetItemText(TreeItem item) {
+  wchar_t text[kMaxLabel] = {};
+  TVITEMW data{};
+  data.mask = TVIF_TEXT;
+  data.hItem = Handle(item);
+  data.pszText = text;
+  data.cchTextMax = kMaxLabel;
+  if (!item || !TreeView_GetItem(hwnd_, &data)) return {};
+  return text;
+}
+
+void CMutiTreeCtrl::DeleteItem(TreeItem item) {
+  if (item) TreeView_DeleteItem(hwnd_, Handle(item));
+}
+
+int CMutiTreeCtrl::GetCheckIndex(TreeItem item) {
+  return int(TreeView_GetItemState(hwnd_, Handle(item), TVIS_STATEIMAGEMASK) >> 12);
+}
+
+void CMutiTreeCtrl::SetCheckIndex(TreeItem item, int index) {
+  TreeView_SetItemState(hwnd_, Handle(item), INDEXTOSTATEIMAGEMASK(index), TVIS_STATEIMAGEMASK);
+}
+
+TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent ? Handle(parent) : TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+  return Item(TreeView_InsertItem(hwnd_, &insert));
+}
+
+void CMutiTreeCtrl::SetItemText(TreeItem item, const std::wstring& text) {
+  TVITEMW data{};
+  data.mask = TVIF_TEXT;
+  data.hItem = Handle(item);
+  data.pszText = const_cast<wchar_t*>(text.c_str());
+  TreeView_SetItem(hwnd_, &data);
+}
+
+void CMutiTreeCtrl::Expand(TreeItem item) { TreeView_Expand(hwnd_, Handle(item), TVE_EXPAND); }
+void CMutiTreeCtrl::Collapse(TreeItem item) { TreeView_Expand(hwnd_, Handle(item), TVE_COLLAPSE); }
+
+void CMutiTreeCtrl::SetRedraw(bool redraw) {
+  SendMessageW(hwnd_, WM_SETREDRAW, redraw, 0);
+  if (redraw) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }

@@ -1,0 +1,66 @@
+// The selection tree on the platform's tree-view control: the three-state check boxes
+// live in each node's state-image index and follow the shared selection rules.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "catalogue/selection_tree.h"
+
+class CMutiTreeCtrl : public ISelectionTree {
+ public:
+  // Told of every click on a node's check box, after the tree has changed the node.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    virtual void OnTreeClick() = 0;
+    // Every mouse movement over the tree, before the tree handles it.
+    virtual void OnTreeMouseMove(const MSG& message) = 0;
+  };
+
+  CMutiTreeCtrl() = default;
+  ~CMutiTreeCtrl() override;
+  CMutiTreeCtrl(const CMutiTreeCtrl&) = delete;
+  CMutiTreeCtrl& operator=(const CMutiTreeCtrl&) = delete;
+
+  // Takes over a tree-view control created with check boxes.
+  void Attach(HWND tree);
+  void SetOwner(Owner* owner) { owner_ = owner; }
+  HWND hwnd() const { return hwnd_; }
+  // The parent's handling of the tree's NM_CLICK: 1 when the press was on a check box,
+  // which keeps the platform from switching the box itself.
+  LRESULT OnClickNotify();
+  // The node at a point of the tree's client area, with the hit-test flags.
+  TreeItem HitTest(POINT point, UINT* flags);
+  TreeItem GetSelectedItem();
+  void SelectItem(TreeItem item);
+
+  // ISelectionTree. Callable from any thread: each call is one message sent to the tree.
+  TreeItem GetChildItem(TreeItem item) override;
+  std::wstring GetItemText(TreeItem item) override;
+  void DeleteItem(TreeItem item) override;
+  TreeItem GetParentItem(TreeItem item) override;
+  TreeItem GetNextSiblingItem(TreeItem item) override;
+  TreeItem GetPrevSiblingItem(TreeItem item) override;
+  int GetCheckIndex(TreeItem item) override;
+  void SetCheckIndex(TreeItem item, int index) override;
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent) override;
+  void SetItemText(TreeItem item, const std::wstring& text) override;
+  void Expand(TreeItem item) override;
+  void Collapse(TreeItem item) override;
+  void SetRedraw(bool redraw) override;
+  void Repaint() override;
+
+  // The node and hit-test flags of the last left-button press.
+  TreeItem lastPressItem = 0;
+  UINT lastPressFlags = 0;
+
+ private:
+  static LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  TreeItem NextItem(TreeItem item, UINT relation);
+
+  HWND hwnd_ = nullptr;
+  WNDPROC platformProc_ = nullptr;
+  Owner* owner_ = nullptr;
+};

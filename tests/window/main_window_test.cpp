@@ -1,0 +1,173 @@
+// The main window in this process, on a virtual display: the real tree-view control
+// with the three-state check boxes, the context menus and the anchored layout.
+#include "app/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "app/context_actions.h"
+#include "app/settings.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+RECT Bounds(HWND dialog, int id) {
+  RECT bounds;
+  GetWindowRect(GetDlgItem(dialog, id), &bounds);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A first start: no settings yet, so every item takes its default tick.
+    DeleteFileW(ModuleFolderFile(L"config.ini").c_str());
+    // What the program loads before its window: the text pane's and the tree's classes.
+    LoadLibraryW(L"riched20.dll");
+    INITCOMMONCONTROLSEX controls{8, 0xFF};
+    InitCommonControlsEx(&controls);
+    ASSERT_NE(dialog.Create(nullptr), nullptr);
+    ShowWindow(dialog.hwnd(), SW_SHOW);
+    Sleep(30);
+    Pump();  // the initial selection timer
+  }
+  void TearDown() override { DestroyWindow(dialog.hwnd()); }
+
+  static std::wstring ModuleFolderFile(const wchar_t* name) {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring path = module;
+    return path.substr(0, path.rfind(L'\\') + 1) + name;
+  }
+
+  const ICleanerBase& Item(const wchar_t* key) {
+    for (const auto& item : dialog.workflow.items)
+      if (item->settingsKey == key) return *item;
+    throw std::runtime_error("no such item");
+  }
+
+  // A point of the node's check box, found by the tree's own hit test.
+  POINT CheckBoxOf(TreeItem node) {
+    RECT text{};
+    *reinterpret_cast<HTREEITEM*>(&text) = reinterpret_cast<HTREEITEM>(node);
+    SendMessageW(dialog.tree.hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+    const int y = (text.top + text.bottom) / 2;
+    for (int x = text.left; x > 0; --x) {
+      UINT flags = 0;
+      if (dialog.tree.HitTest({x, y}, &flags) == node && (flags & TVHT_ONITEMSTATEICON)) return {x, y};
+    }
+    ADD_FAILURE() << "no check box found";
+    return {0, 0};
+  }
+
+  void Click(POINT point) {
+    HWND tree = dialog.tree.hwnd();
+    PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    Pump();
+  }
+
+  platform::win32::Win32Platform system;
+  CQuibCleanerDlg dialog;
+};
+
+TEST_F(MainWindow, CheckBoxClicksFollowTheThreeStateRulesAndAreStored) {
+  const ICleanerBase& temp = Item(L"ScanUserTempFile");
+  CMutiTreeCtrl& tree = dialog.tree;
+  ASSERT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckTicked);
+  ASSERT_EQ(tree.GetCheckIndex(temp.categoryNode), kCheckPartial);  // some items of the group are off
+
+  Click(CheckBoxOf(temp.itemNode));
+  EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+
+  // A press on the label changes nothing.
+  RECT text{};
+  *reinterpret_cast<HTREEITEM*>(&text) = reinterpret_cast<HTREEITEM>(temp.itemNode);
+  SendMessageW(tree.hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+  Click({text.left + 5, (text.top + text.bottom) / 2});
+  EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
+
+  // A partly ticked group becomes ticked with all its items, and every item is stored.
+  Click(CheckBoxOf(temp.categoryNode));
+  EXPECT_EQ(tree.GetCheckIndex(temp.categoryNode), kCheckTicked);
+  for (TreeItem item = tree.GetChildItem(temp.categoryNode); item; item = tree.GetNextSiblingItem(item))
+    EXPECT_EQ(tree.GetCheckIndex(item), kCheckTicked) << tree.GetItemText(item).size();
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0, false), 2);
+
+  Click(CheckBoxOf(temp.categoryNode));
+  EXPECT_EQ(tree.GetCheckIndex(temp.categoryNode), kCheckUnticked);
+  EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
+}
+
+TEST_F(MainWindow, NodeMenuGraysWhatTheTextCannotDo) {
+  const std::wstring existingFile = ModuleFolderFile(L"config.ini");
+  struct Case {
+    std::wstring text;
+    bool openFolder, locate;
+  } cases[] = {
+      {L"用户临时文件(共 3 个文件, 0 个文件夹, 12 字节)", false, false},
+      {L"普通路径", false, false},
+      {existingFile, true, false},
+      {L"C:\\no such folder\\gone.tmp", false, false},
+      {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs:url1", false, true},
+      {L"hkey_current_user\\Software", false, false},  // the root name is matched exactly
+  };
+  for (const Case& c : cases) {
+    HMENU menu = LoadNodeMenu(c.text);
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = GetSubMenu(menu, 0);
+    EXPECT_EQ((GetMenuState(popup, kCmdOpenContainingFolder, MF_BYCOMMAND) & MF_GRAYED) == 0, c.openFolder)
+        << c.text.size();
+    EXPECT_EQ((GetMenuState(popup, kCmdLocateInRegistry, MF_BYCOMMAND) & MF_GRAYED) == 0, c.locate) << c.text.size();
+    EXPECT_EQ(GetMenuItemCount(popup), 6);
+    DestroyMenu(menu);
+  }
+}
+
+TEST_F(MainWindow, ControlsFollowTheWindowEdgesWhenResized) {
+  HWND window = dialog.hwnd();
+  const auto grow = [&](int dx, int dy) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+  };
+  grow(1, 0);  // the links have been fitted to their texts since the first layout
+  const RECT tree = Bounds(window, 1001), scan = Bounds(window, kScanButton), link = Bounds(window, 1024),
+             status = Bounds(window, kStatusLine), header = Bounds(window, 1021);
+  grow(100, 50);
+  const RECT tree2 = Bounds(window, 1001), scan2 = Bounds(window, kScanButton), link2 = Bounds(window, 1024),
+             status2 = Bounds(window, kStatusLine), header2 = Bounds(window, 1021);
+  EXPECT_EQ(tree2.left, tree.left);
+  EXPECT_EQ(tree2.right - tree2.left, tree.right - tree.left + 100);
+  EXPECT_EQ(tree2.bottom - tree2.top, tree.bottom - tree.top + 50);
+  EXPECT_EQ(scan2.left, scan.left + 100);
+  EXPECT_EQ(scan2.top, scan.top + 50);
+  EXPECT_EQ(link2.left, link.left);
+  EXPECT_EQ(link2.top, link.top + 50);
+  EXPECT_EQ(status2.top, status.top + 50);
+  EXPECT_EQ(status2.right - status2.left, status.right - status.left + 100);
+  EXPECT_EQ(header2.top, header.top);
+  EXPECT_EQ(header2.right - header2.left, header.right - header.left + 100);
+  // The window's shape cuts its top corners only.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window, shape), ERROR);
+  EXPECT_FALSE(PtInRegion(shape, 0, 0));
+  EXPECT_TRUE(PtInRegion(shape, 5, 5));
+  DeleteObject(shape);
+}
+
+}  // namespace
