@@ -1,0 +1,442 @@
+// QuibCleaner.exe itself under Wine, driven from outside as a user would: found by its
+// caption, its buttons pressed by id, its menus' commands sent, its status line and
+// tree read across the process boundary; then the disk, the registry, config.ini and
+// the cleaning log are checked.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/scan_catalogue.h"
+#include "support/screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kCaption[] = L"Quib一键清理";
+constexpr int kTree = 1001, kStatusLine = 1006, kScanButton = 1008, kOneClickButton = 1009, kCleanButton = 1010,
+              kPauseButton = 1018, kStopButton = 1019;
+constexpr wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+std::wstring g_program;     // the built QuibCleaner.exe
+std::string g_screenshots;  // where the screenshots go
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::wstring TempFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return temp;
+}
+
+void WriteFileOfSize(const fs::path& path, size_t size) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
+std::wstring AnsiFileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(size_t(MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), text.data(), int(text.size()))));
+  return text;
+}
+
+bool TypedUrlPresent(const wchar_t* name) {
+  return RegGetValueW(HKEY_CURRENT_USER, kTypedUrls, name, RRF_RT_REG_SZ, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void SetTypedUrl(const wchar_t* name, const wchar_t* url) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTypedUrls, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), 0);
+  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(url), DWORD((wcslen(url) + 1) * 2));
+  RegCloseKey(key);
+}
+
+// The selection tree of the program, read through memory lent in its process.
+class RemoteTree {
+ public:
+  RemoteTree(HANDLE process, HWND tree) : process_(process), tree_(tree) {
+    remote_ = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~RemoteTree() { VirtualFreeEx(process_, remote_, 0, MEM_RELEASE); }
+
+  HTREEITEM Next(HTREEITEM item, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  }
+  std::vector<HTREEITEM> Children(HTREEITEM parent) {
+    std::vector<HTREEITEM> children;
+    for (HTREEITEM child = Next(parent, parent ? TVGN_CHILD : TVGN_ROOT); child; child = Next(child, TVGN_NEXT))
+      children.push_back(child);
+    return children;
+  }
+  std::wstring Text(HTREEITEM item) {
+    TVITEMW data{};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote_) + sizeof(TVITEMW));
+    data.cchTextMax = int((kSize - sizeof(TVITEMW)) / sizeof(wchar_t));
+    WriteProcessMemory(process_, remote_, &data, sizeof(data), nullptr);
+    if (!SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote_))) return {};
+    std::wstring text(size_t(data.cchTextMax), L'\0');
+    ReadProcessMemory(process_, data.pszText, text.data(), text.size() * sizeof(wchar_t), nullptr);
+    return text.c_str();
+  }
+  int CheckIndex(HTREEITEM item) {
+    return int(SendMessageW(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK) >> 12);
+  }
+  bool Expanded(HTREEITEM item) {
+    return (SendMessageW(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  }
+  // The item node whose label starts with the title.
+  HTREEITEM Item(const std::wstring& title) {
+    for (HTREEITEM group : Children(nullptr))
+      for (HTREEITEM item : Children(group))
+        if (Text(item).rfind(title, 0) == 0) return item;
+    return nullptr;
+  }
+  std::vector<std::wstring> ChildTexts(HTREEITEM item) {
+    std::vector<std::wstring> texts;
+    for (HTREEITEM child : Children(item)) texts.push_back(Text(child));
+    return texts;
+  }
+
+ private:
+  static constexpr size_t kSize = 8192;
+  HANDLE process_;
+  HWND tree_;
+  void* remote_ = nullptr;
+};
+
+// One copy of the program in a folder of its own, so each test starts with no settings.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(L"C:\\QuibE2E") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_TRUE(CopyFileW(g_program.c_str(), (folder_ / L"QuibCleaner.exe").c_str(), FALSE));
+    fs::remove_all(junk_);
+  }
+  void TearDown() override {
+    if (process_.hProcess) {
+      TerminateProcess(process_.hProcess, 0);
+      WaitForSingleObject(process_.hProcess, 5000);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    fs::remove_all(junk_);
+  }
+
+  // Only these items ticked: the settings file is written before the program starts.
+  void TickOnly(std::initializer_list<const wchar_t*> keys) {
+    const std::wstring ini = (folder_ / L"config.ini").wstring();
+    for (const CatalogueItem& item : CatalogueItems()) {
+      bool ticked = false;
+      for (const wchar_t* key : keys) ticked |= wcscmp(key, item.settingsKey) == 0;
+      WritePrivateProfileStringW(L"Contribution", item.settingsKey, ticked ? L"2" : L"1", ini.c_str());
+    }
+  }
+
+  void Start() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    std::wstring commandLine = L"\"" + (folder_ / L"QuibCleaner.exe").wstring() + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
+                               &startup, &process_));
+    ASSERT_TRUE(WaitFor([&] { return (window_ = WindowOf(process_.dwProcessId)) != nullptr; }, 30s));
+    tree_ = std::make_unique<RemoteTree>(process_.hProcess, GetDlgItem(window_, kTree));
+    Sleep(300);  // the stored ticks are applied 10 ms after start-up
+  }
+
+  static HWND WindowOf(DWORD processId) {
+    for (HWND window = FindWindowW(nullptr, kCaption); window;
+         window = FindWindowExW(nullptr, window, nullptr, kCaption)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == processId && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+  }
+
+  std::wstring Status() {
+    wchar_t text[512] = {};
+    SendMessageW(GetDlgItem(window_, kStatusLine), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  bool Visible(int id) { return IsWindowVisible(GetDlgItem(window_, id)); }
+  void Press(int id) {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window_, id)));
+  }
+  // Presses a button and waits for the run's summary in the status line.
+  std::wstring RunAndWait(int button, const wchar_t* summaryStart) {
+    SendMessageW(GetDlgItem(window_, kStatusLine), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    Press(button);
+    std::wstring status;
+    EXPECT_TRUE(WaitFor([&] { return (status = Status()).rfind(summaryStart, 0) == 0; }, 120s)) << "no summary";
+    Sleep(100);  // the worker's last window calls follow the summary
+    return status;
+  }
+  bool Ended(std::chrono::milliseconds limit) {
+    return WaitForSingleObject(process_.hProcess, DWORD(limit.count())) == WAIT_OBJECT_0;
+  }
+  std::wstring Setting(const wchar_t* key) {
+    wchar_t value[64] = {};
+    GetPrivateProfileStringW(L"Contribution", key, L"", value, 64, (folder_ / L"config.ini").c_str());
+    return value;
+  }
+  void Screenshot(const char* name) {
+    SetForegroundWindow(window_);
+    SetCursorPos(0, 0);  // no tooltip over the window
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+    SaveScreenshot(window_, g_screenshots + "/" + name);
+  }
+  // Junk in the temporary folder, which the item "用户临时文件" scans.
+  std::vector<fs::path> MakeJunk(int files) {
+    std::vector<fs::path> made;
+    for (int i = 0; i < files; ++i) {
+      made.push_back(junk_ / (L"folder " + std::to_wstring(i % 50)) / (L"junk" + std::to_wstring(i) + L".tmp"));
+      WriteFileOfSize(made.back(), 100 + i);
+    }
+    return made;
+  }
+
+  fs::path folder_;
+  fs::path junk_ = fs::path(TempFolder()) / L"quib-e2e";
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  std::unique_ptr<RemoteTree> tree_;
+};
+
+TEST_F(Program, FirstStartShowsTheCatalogueAndStoresItsTicks) {
+  Start();
+  std::vector<std::wstring> groups;
+  for (HTREEITEM group : tree_->Children(nullptr)) {
+    groups.push_back(tree_->Text(group));
+    const bool collapsed = groups.back() == L"高级路径" || groups.back() == L"注册表";
+    EXPECT_EQ(tree_->Expanded(group), !collapsed) << groups.size();
+  }
+  EXPECT_EQ(groups, (std::vector<std::wstring>{L"普通路径", L"浏览器文件", L"视频缓存文件", L"高级路径", L"注册表"}));
+  EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
+  EXPECT_FALSE(Visible(kCleanButton) || Visible(kPauseButton) || Visible(kStopButton));
+  // The first start wrote every item's default beside the program.
+  EXPECT_EQ(Setting(L"ScanUserTempFile"), L"2");
+  EXPECT_EQ(Setting(L"ScanCookie"), L"1");
+  EXPECT_EQ(tree_->CheckIndex(tree_->Item(L"用户临时文件")), 3);
+  EXPECT_EQ(tree_->CheckIndex(tree_->Item(L"清理网页Cookie")), 1);
+  Screenshot("main-window-start.bmp");
+
+  // Closed and started again, the window shows what the settings file holds now.
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(10s));
+  CloseHandle(process_.hProcess);
+  CloseHandle(process_.hThread);
+  process_ = {};
+  TickOnly({L"ScanCookie"});
+  Start();
+  EXPECT_EQ(tree_->CheckIndex(tree_->Item(L"用户临时文件")), 1);
+  EXPECT_EQ(tree_->CheckIndex(tree_->Item(L"清理网页Cookie")), 3);
+}
+
+TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
+  const std::vector<fs::path> junk = MakeJunk(30);
+  SetTypedUrl(L"url7", L"http://e2e.example.com/");
+  TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
+  Start();
+
+  const std::wstring scanned = RunAndWait(kScanButton, L"共扫描到");
+  EXPECT_NE(scanned.find(L"条注册表信息"), std::wstring::npos);
+  const HTREEITEM temp = tree_->Item(L"用户临时文件"), urls = tree_->Item(L"浏览器地址栏历史记录");
+  EXPECT_NE(tree_->Text(temp).find(L"(共 "), std::wstring::npos) << "no totals label";
+  EXPECT_NE(tree_->Text(urls).find(L"条注册表)"), std::wstring::npos);
+  const std::vector<std::wstring> files = tree_->ChildTexts(temp);
+  const std::set<std::wstring> listed(files.begin(), files.end());
+  for (const fs::path& path : junk) {
+    // The temporary folder's pattern doubles the separator after the folder.
+    std::wstring shown = path.wstring();
+    shown.insert(TempFolder().size(), L"\\");
+    EXPECT_TRUE(listed.count(shown) || listed.count(path.wstring())) << "not listed";
+  }
+  const std::vector<std::wstring> locations = tree_->ChildTexts(urls);
+  EXPECT_NE(std::find(locations.begin(), locations.end(),
+                      L"HKEY_CURRENT_USER\\" + std::wstring(kTypedUrls) + L":url7\\http://e2e.example.com/"),
+            locations.end())
+      << (locations.empty() ? std::string("nothing listed") : std::to_string(locations.size()) + " listed");
+  for (HTREEITEM finding : tree_->Children(temp)) EXPECT_EQ(tree_->CheckIndex(finding), 3);
+  EXPECT_TRUE(Visible(kCleanButton));
+  EXPECT_FALSE(Visible(kScanButton) || Visible(kStopButton));
+  Screenshot("main-window-scanned.bmp");
+
+  RunAndWait(kCleanButton, L"共清理");
+  for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(junk_ / L"folder 3"));
+  EXPECT_FALSE(TypedUrlPresent(L"url7"));
+  EXPECT_NE(tree_->Text(temp).find(L"(已清理)"), std::wstring::npos);
+  EXPECT_NE(tree_->Text(urls).find(L"(已清理)"), std::wstring::npos);
+  EXPECT_TRUE(tree_->Children(temp).empty());
+  EXPECT_TRUE(tree_->Children(urls).empty());
+  EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
+  Screenshot("main-window-cleaned.bmp");
+  // The log is shared for writing only while the program runs.
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(10s));
+  const std::wstring log = AnsiFileText(folder_ / L"QuibDeleteFile");
+  EXPECT_NE(log.find(L"清理时间:"), std::wstring::npos);
+  EXPECT_NE(log.find(L"用户临时文件-文件-" + TempFolder()), std::wstring::npos);
+  EXPECT_NE(log.find(L"junk29.tmp\r\n"), std::wstring::npos);
+  EXPECT_GE(std::stoll(Setting(L"JunkFilesClearedCount")), 30);
+  EXPECT_GT(std::stoll(Setting(L"JunkFilesClearedSize")), 0);
+}
+
+TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
+  const std::vector<fs::path> junk = MakeJunk(20);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(kOneClickButton, L"共清理");
+  for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(tree_->Children(tree_->Item(L"用户临时文件")).empty());
+  EXPECT_GE(std::stoll(Setting(L"JunkFilesClearedCount")), 20);
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(10s));
+  EXPECT_NE(AnsiFileText(folder_ / L"QuibDeleteFile").find(L"junk19.tmp"), std::wstring::npos);
+}
+
+TEST_F(Program, StopEndsALongScanEarly) {
+  MakeJunk(6000);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  Press(kScanButton);
+  ASSERT_TRUE(WaitFor([&] { return tree_->Children(tree_->Item(L"用户临时文件")).size() > 50; }, 30s));
+  Press(kStopButton);
+  std::wstring status;
+  ASSERT_TRUE(WaitFor([&] { return (status = Status()).rfind(L"共扫描到", 0) == 0; }, 30s));
+  EXPECT_LT(tree_->Children(tree_->Item(L"用户临时文件")).size(), 6000u);
+  EXPECT_TRUE(Visible(kCleanButton));
+}
+
+TEST_F(Program, ClosingDuringALongScanEndsThePromptlyAndLeavesItsFilesWhole) {
+  MakeJunk(6000);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  Press(kScanButton);
+  ASSERT_TRUE(WaitFor([&] { return tree_->Children(tree_->Item(L"用户临时文件")).size() > 50; }, 30s));
+  const auto closed = std::chrono::steady_clock::now();
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(15s)) << "the program did not end";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed);
+  std::printf("closing during a scan ended the program in %lld ms\n", static_cast<long long>(took.count()));
+  DWORD code = 1;
+  GetExitCodeProcess(process_.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(Setting(L"ScanUserTempFile"), L"2");
+  EXPECT_TRUE(fs::exists(junk_ / L"folder 0" / L"junk0.tmp"));  // a scan deletes nothing
+}
+
+TEST_F(Program, SecondStartBringsTheFirstWindowToTheFront) {
+  Start();
+  ShowWindow(window_, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(window_) != 0; }, 5s));
+  PROCESS_INFORMATION second{};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring commandLine = L"\"" + (folder_ / L"QuibCleaner.exe").wstring() + L"\"";
+  ASSERT_TRUE(
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &second));
+  EXPECT_EQ(WaitForSingleObject(second.hProcess, 15000), WAIT_OBJECT_0) << "the second start did not end";
+  CloseHandle(second.hProcess);
+  CloseHandle(second.hThread);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(window_); }, 5s)) << "the first window was not restored";
+  int windows = 0;
+  for (HWND w = FindWindowW(nullptr, kCaption); w; w = FindWindowExW(nullptr, w, nullptr, kCaption)) ++windows;
+  EXPECT_EQ(windows, 1);
+}
+
+TEST_F(Program, NamedEventEndsTheProgramIdleOrInARun) {
+  MakeJunk(3000);
+  TickOnly({L"ScanUserTempFile"});
+  for (bool inRun : {false, true}) {
+    Start();
+    if (inRun) Press(kScanButton);
+    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"Quib-QuibCleaner");
+    ASSERT_NE(event, nullptr);
+    SetEvent(event);
+    EXPECT_TRUE(Ended(5s)) << "in a run: " << inRun;
+    DWORD code = 1;
+    GetExitCodeProcess(process_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    // The event is a manual one: it stays set while a handle to it is open.
+    ResetEvent(event);
+    CloseHandle(event);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+  }
+}
+
+TEST_F(Program, BrowserNoticeFollowsACleaningRunWhileABrowserRuns) {
+  // Any program named like a browser counts as that browser running.
+  const fs::path browser = folder_ / L"firefox.exe";
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  ASSERT_TRUE(CopyFileW((std::wstring(windows) + L"\\system32\\notepad.exe").c_str(), browser.c_str(), FALSE));
+  PROCESS_INFORMATION dummy{};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring commandLine = L"\"" + browser.wstring() + L"\"";
+  ASSERT_TRUE(
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &dummy));
+  Sleep(1000);
+  MakeJunk(5);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(kOneClickButton, L"共清理");
+  HWND notice = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (notice = FindWindowW(nullptr, L"清理工具提示")) != nullptr; }, 10s));
+  if (notice) {
+    SaveScreenshot(notice, g_screenshots + "/main-window-browser-notice.bmp");
+    PostMessageW(notice, WM_COMMAND, IDOK, 0);
+  }
+  TerminateProcess(dummy.hProcess, 0);
+  CloseHandle(dummy.hProcess);
+  CloseHandle(dummy.hThread);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: program_test QuibCleaner.exe screenshot-folder\n");
+    return 2;
+  }
+  // The arguments are Unix paths; Wine shows the Unix root as drive Z:.
+  const auto windowsPath = [](std::string unix) {
+    for (char& c : unix)
+      if (c == '/') c = '\\';
+    return "Z:" + unix;
+  };
+  const std::string program = windowsPath(argv[1]);
+  g_program.assign(program.begin(), program.end());
+  g_screenshots = windowsPath(argv[2]);
+  return RUN_ALL_TESTS();
+}
