@@ -64,7 +64,11 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
   return search.found;
 }
 
+// Activating another program's window is slow on some systems (a round trip to the
+// display server), longer than the key tree's type-ahead waits between characters;
+// so it is done only when the editor has lost the foreground.
 void FocusTree(HWND editor, HWND tree) {
+  if (GetForegroundWindow() == editor) return;
   SetForegroundWindow(editor);
   SetForegroundWindow(tree);
   SetFocus(tree);
@@ -136,17 +140,22 @@ void LocateInRegistryEditor(CMutiTreeCtrl& tree) {
   SetForegroundWindow(editor);
   HWND keys = FindDescendant(editor, L"SysTreeView32");
   if (!keys) return;
-  FocusTree(editor, keys);
+  SetForegroundWindow(keys);
+  SetFocus(keys);
   WaitForInputIdle(process.Get(), INFINITE);
   // Each character reaches the key tree only once the editor has handled the last:
   // a backslash opens the key in hand, a letter moves the type-ahead selection.
   for (wchar_t c : keyPath) {
     Sleep(5);
+    // Key data as a real key press gives it (repeat count 1): some tree controls
+    // ignore characters that come without it.
     if (c == L'\\')
-      SendMessageW(keys, WM_KEYDOWN, VK_RIGHT, 0);
+      SendMessageW(keys, WM_KEYDOWN, VK_RIGHT, 1);
     else
-      SendMessageW(keys, WM_CHAR, c, 0);
+      SendMessageW(keys, WM_CHAR, c, 1);
     WaitForInputIdle(process.Get(), INFINITE);
+    // The next key's name must start a new type-ahead search, not extend this one.
+    if (c == L'\\') Sleep(GetDoubleClickTime() + 100);
     FocusTree(editor, keys);
   }
 }

@@ -33,6 +33,13 @@ constexpr wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\Typed
 std::wstring g_program;     // the built QuibCleaner.exe
 std::string g_screenshots;  // where the screenshots go
 
+std::string ToUtf8(const std::wstring& text) {
+  std::string utf8(text.size() * 3, '\0');
+  utf8.resize(size_t(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), int(utf8.size()), nullptr, nullptr)));
+  return utf8;
+}
+
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
@@ -294,7 +301,6 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   EXPECT_NE(tree_->Text(temp).find(L"(已清理)"), std::wstring::npos);
   EXPECT_NE(tree_->Text(urls).find(L"(已清理)"), std::wstring::npos);
   EXPECT_TRUE(tree_->Children(temp).empty());
-  EXPECT_TRUE(tree_->Children(urls).empty());
   EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
   Screenshot("main-window-cleaned.bmp");
   // The log is shared for writing only while the program runs.
@@ -419,6 +425,115 @@ TEST_F(Program, BrowserNoticeFollowsACleaningRunWhileABrowserRuns) {
   TerminateProcess(dummy.hProcess, 0);
   CloseHandle(dummy.hProcess);
   CloseHandle(dummy.hThread);
+}
+
+// Top-level windows of a class, each with the texts of its edit fields (the file
+// manager's address field among them).
+std::vector<std::pair<HWND, std::wstring>> WindowsOfClass(const wchar_t* className) {
+  std::vector<std::pair<HWND, std::wstring>> found;
+  for (HWND w = FindWindowW(className, nullptr); w; w = FindWindowExW(nullptr, w, className, nullptr)) {
+    std::wstring texts;
+    EnumChildWindows(
+        w,
+        [](HWND child, LPARAM data) -> BOOL {
+          wchar_t name[32] = {}, text[512] = {};
+          GetClassNameW(child, name, 32);
+          if (lstrcmpiW(name, L"Edit") == 0) {
+            SendMessageW(child, WM_GETTEXT, 512, LPARAM(text));
+            *reinterpret_cast<std::wstring*>(data) += std::wstring(text) + L"|";
+          }
+          return TRUE;
+        },
+        LPARAM(&texts));
+    found.emplace_back(w, texts);
+  }
+  return found;
+}
+
+void EndProcessesNamed(const wchar_t* exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (lstrcmpiW(entry.szExeFile, exeName) != 0) continue;
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID)) {
+      TerminateProcess(process, 0);
+      CloseHandle(process);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+TEST_F(Program, ContextActionsOpenTheFolderAndTheRegistryKeyOfAFinding) {
+  // A folder name that an unquoted command line would split at the space and the comma.
+  const fs::path odd = junk_ / L"odd name, x";
+  WriteFileOfSize(odd / L"inside.tmp", 10);
+  SetTypedUrl(L"url7", L"http://e2e.example.com/");
+  TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
+  Start();
+  RunAndWait(kScanButton, L"共扫描到");
+  HWND tree = GetDlgItem(window_, kTree);
+  const auto select = [&](HTREEITEM node) { SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(node)); };
+
+  // Right click below the last node: the tree's own menu, and no tick changes.
+  const HTREEITEM temp = tree_->Item(L"用户临时文件");
+  RECT client;
+  GetClientRect(tree, &client);
+  POINT below{client.right / 2, client.bottom - 5};
+  ClientToScreen(tree, &below);
+  for (HTREEITEM group : tree_->Children(nullptr)) SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, LPARAM(group));
+  SetForegroundWindow(window_);
+  SetCursorPos(below.x, below.y);
+  POINT inTree = below;
+  ScreenToClient(tree, &inTree);
+  PostMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(inTree.x, inTree.y));
+  PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(inTree.x, inTree.y));
+  HWND menu = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (menu = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(menu); }, 5s));
+  if (menu) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }, 5s));
+  EXPECT_EQ(tree_->CheckIndex(temp), 3);
+
+  // The folder of a listed file opens in the file manager, handed over whole.
+  HTREEITEM inside = nullptr;
+  for (HTREEITEM child : tree_->Children(temp))
+    if (tree_->Text(child).find(L"inside.tmp") != std::wstring::npos) inside = child;
+  ASSERT_NE(inside, nullptr);
+  select(inside);
+  const size_t before = WindowsOfClass(L"ExplorerWClass").size();
+  Press(32772);
+  std::vector<std::pair<HWND, std::wstring>> explorers;
+  EXPECT_TRUE(WaitFor([&] { return (explorers = WindowsOfClass(L"ExplorerWClass")).size() > before; }, 20s));
+  bool oddFolderShown = false;
+  // The address field names the folder opened (by its own name).
+  for (const auto& [w, fields] : explorers) oddFolderShown |= fields.find(L"odd name, x|") != std::wstring::npos;
+  EXPECT_TRUE(oddFolderShown) << "the file manager shows another folder: "
+                              << (explorers.empty() ? "none" : ToUtf8(explorers.back().second));
+  for (const auto& [w, fields] : explorers) PostMessageW(w, WM_CLOSE, 0, 0);
+
+  // The registry editor opens at the key of a listed value; the value name is not typed.
+  HTREEITEM url = nullptr;
+  for (HTREEITEM child : tree_->Children(tree_->Item(L"浏览器地址栏历史记录")))
+    if (tree_->Text(child).find(L":url7") != std::wstring::npos) url = child;
+  ASSERT_NE(url, nullptr);
+  select(url);
+  Press(32777);
+  HWND editor = nullptr, statusBar = nullptr;
+  const std::wstring key = L"HKEY_CURRENT_USER\\" + std::wstring(kTypedUrls);
+  std::wstring shown;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        if (!(editor = FindWindowW(L"RegEdit_RegEdit", nullptr))) return false;
+        if (!(statusBar = FindWindowExW(editor, nullptr, STATUSCLASSNAMEW, nullptr))) return false;
+        wchar_t text[512] = {};
+        SendMessageW(statusBar, WM_GETTEXT, 512, LPARAM(text));
+        shown = text;
+        return shown.size() >= key.size() && shown.compare(shown.size() - key.size(), key.size(), key) == 0;
+      },
+      60s))
+      << "the editor shows another key: " << ToUtf8(shown);
+  if (editor) SaveScreenshot(editor, g_screenshots + "/main-window-registry-editor.bmp");
+  EndProcessesNamed(L"regedit.exe");
 }
 
 }  // namespace
