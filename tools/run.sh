@@ -1,33 +1,63 @@
 #!/usr/bin/env bash
-# Builds the programs and shows what runs so far. The main window does not exist yet:
-# what runs is the console front end, quibclean.exe, on a sample user profile laid out
-# in the project's Wine prefix (browsers, QQ, Xunlei, registry histories), then the
-# file engine's benchmark.
+# Builds QuibCleaner.exe and starts it under Wine, in the project's own prefix: on your
+# display when there is one (it runs until you close it), otherwise on a virtual display,
+# where a screenshot is saved and its path printed.
+#   --sample-profile   lay out a sample user profile first (browsers, QQ, Xunlei, registry
+#                      histories), so that a scan shows real findings
+#   --benchmark        afterwards, run the benchmarks and print their figures
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-tools/setup.sh "$top/build"
-for preset in native windows; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
+sample=0 benchmark=0
+for arg in "$@"; do
+  case "$arg" in
+    --sample-profile) sample=1 ;;
+    --benchmark) benchmark=1 ;;
+    *) echo "usage: tools/run.sh [--sample-profile] [--benchmark]" >&2; exit 2 ;;
+  esac
 done
+tools/setup.sh "$top/build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)" >/dev/null
 
-tools/seed-sample-profile.sh
+[ "$sample" = 1 ] && tools/seed-sample-profile.sh
 home=$top/build/wineprefix/drive_c/QuibSafe
 mkdir -p "$home"
-cp build/windows/quibclean.exe "$home/"
-quibclean() { tools/wine-run.sh 'C:\QuibSafe\quibclean.exe' "$@"; }
-echo "== quibclean list"
-quibclean list
-echo "== quibclean scan --all   (a scan deletes nothing)"
-quibclean scan --all
-echo "== file engine benchmark, Win32 file system under Wine"
-tools/wine-run.sh build/windows/bench/scan_bench.exe
-cat <<'TEXT'
+cp build/windows/QuibCleaner.exe build/windows/quibclean.exe "$home/"
+echo "QuibCleaner.exe is in the Wine prefix as C:\\QuibSafe\\QuibCleaner.exe (config.ini and the"
+echo "cleaning log QuibDeleteFile are written beside it)."
 
-What runs so far: the whole cleaning engine (39 items: files, browsers, applications,
-registry) through quibclean.exe under Wine; see README for its commands. The sample
-profile stays in build/wineprefix (tools/seed-sample-profile.sh --remove takes it away),
-so you can try `tools/wine-run.sh 'C:\QuibSafe\quibclean.exe' clean --items ScanChrome`.
-QuibCleaner.exe, the window, comes with later work.
-TEXT
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "Starting it on $DISPLAY; close the window to end."
+  tools/wine-run.sh 'C:\QuibSafe\QuibCleaner.exe'
+else
+  shot=$top/build/screenshots/run.png
+  mkdir -p "$(dirname "$shot")"
+  export QUIB_RUN_SHOT=$shot
+  tools/with-xvfb.sh bash -c '
+    set -euo pipefail
+    WINEPREFIX="$0/build/wineprefix" wineserver -w
+    "$0/tools/wine-run.sh" "C:\\QuibSafe\\QuibCleaner.exe" &
+    for _ in $(seq 150); do
+      window=$(xdotool search --name "Quib一键清理" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.2
+    done
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$QUIB_RUN_SHOT"
+    # A scan, by a click on its button (anchored to the bottom right corner).
+    xdotool mousemove "$((X + WIDTH - 60))" "$((Y + HEIGHT - 62))" click 1 mousemove 0 0
+    sleep 8
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "${QUIB_RUN_SHOT%.png}-scanned.png"
+    WINEPREFIX="$0/build/wineprefix" wineserver -k
+  ' "$top"
+  echo "No display here: it ran on a virtual one. Screenshots of its window: $shot (started)"
+  echo "and ${shot%.png}-scanned.png (after a scan). The end-to-end tests keep more there."
+fi
+
+if [ "$benchmark" = 1 ]; then
+  echo "== benchmarks under Wine"
+  tools/wine-run.sh build/windows/bench/scan_bench.exe
+fi
