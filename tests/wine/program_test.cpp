@@ -18,16 +18,15 @@
 #include <vector>
 
 #include "catalogue/scan_catalogue.h"
+#include "support/program_driver.h"
 #include "support/screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace quib_driver;
 
-constexpr wchar_t kCaption[] = L"Quib一键清理";
-constexpr int kTree = 1001, kStatusLine = 1006, kScanButton = 1008, kOneClickButton = 1009, kCleanButton = 1010,
-              kPauseButton = 1018, kStopButton = 1019;
 constexpr wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
 
 std::wstring g_program;     // the built QuibCleaner.exe
@@ -38,15 +37,6 @@ std::string ToUtf8(const std::wstring& text) {
   utf8.resize(size_t(
       WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), int(utf8.size()), nullptr, nullptr)));
   return utf8;
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Sleep(20);
-  }
-  return true;
 }
 
 std::wstring TempFolder() {
@@ -145,67 +135,33 @@ class Program : public ::testing::Test {
     fs::remove_all(junk_);
   }
   void TearDown() override {
-    if (process_.hProcess) {
-      TerminateProcess(process_.hProcess, 0);
-      WaitForSingleObject(process_.hProcess, 5000);
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
+    program_.Kill();
     fs::remove_all(junk_);
   }
 
   // Only these items ticked: the settings file is written before the program starts.
-  void TickOnly(std::initializer_list<const wchar_t*> keys) {
-    const std::wstring ini = (folder_ / L"config.ini").wstring();
-    for (const CatalogueItem& item : CatalogueItems()) {
-      bool ticked = false;
-      for (const wchar_t* key : keys) ticked |= wcscmp(key, item.settingsKey) == 0;
-      WritePrivateProfileStringW(L"Contribution", item.settingsKey, ticked ? L"2" : L"1", ini.c_str());
-    }
-  }
+  void TickOnly(std::initializer_list<const wchar_t*> keys) { quib_driver::TickOnly(folder_ / L"config.ini", keys); }
 
   void Start() {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    std::wstring commandLine = L"\"" + (folder_ / L"QuibCleaner.exe").wstring() + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                               &startup, &process_));
-    ASSERT_TRUE(WaitFor([&] { return (window_ = WindowOf(process_.dwProcessId)) != nullptr; }, 30s));
-    tree_ = std::make_unique<RemoteTree>(process_.hProcess, GetDlgItem(window_, kTree));
-    Sleep(300);  // the stored ticks are applied 10 ms after start-up
+    ASSERT_TRUE(program_.Start(folder_ / L"QuibCleaner.exe")) << "no window";
+    window_ = program_.window();
+    tree_ = std::make_unique<RemoteTree>(program_.process(), GetDlgItem(window_, kTree));
+  }
+  // Closes the window and waits for the program to end.
+  void Close() {
+    ASSERT_TRUE(program_.Close(10s));
+    program_.Forget();
   }
 
-  static HWND WindowOf(DWORD processId) {
-    for (HWND window = FindWindowW(nullptr, kCaption); window;
-         window = FindWindowExW(nullptr, window, nullptr, kCaption)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(window, &owner);
-      if (owner == processId && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-  }
-
-  std::wstring Status() {
-    wchar_t text[512] = {};
-    SendMessageW(GetDlgItem(window_, kStatusLine), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  bool Visible(int id) { return IsWindowVisible(GetDlgItem(window_, id)); }
-  void Press(int id) {
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window_, id)));
-  }
-  // Presses a button and waits for the run's summary in the status line.
+  std::wstring Status() { return program_.Status(); }
+  bool Visible(int id) { return program_.Visible(id); }
+  void Press(int id) { program_.Press(id); }
   std::wstring RunAndWait(int button, const wchar_t* summaryStart) {
-    SendMessageW(GetDlgItem(window_, kStatusLine), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    Press(button);
-    std::wstring status;
-    EXPECT_TRUE(WaitFor([&] { return (status = Status()).rfind(summaryStart, 0) == 0; }, 120s)) << "no summary";
-    Sleep(100);  // the worker's last window calls follow the summary
-    return status;
+    const std::wstring summary = program_.RunAndWait(button, summaryStart, 120s);
+    EXPECT_FALSE(summary.empty()) << "no summary";
+    return summary;
   }
-  bool Ended(std::chrono::milliseconds limit) {
-    return WaitForSingleObject(process_.hProcess, DWORD(limit.count())) == WAIT_OBJECT_0;
-  }
+  bool Ended(std::chrono::milliseconds limit) { return program_.Ended(limit); }
   std::wstring Setting(const wchar_t* key) {
     wchar_t value[64] = {};
     GetPrivateProfileStringW(L"Contribution", key, L"", value, 64, (folder_ / L"config.ini").c_str());
@@ -230,7 +186,7 @@ class Program : public ::testing::Test {
 
   fs::path folder_;
   fs::path junk_ = fs::path(TempFolder()) / L"quib-e2e";
-  PROCESS_INFORMATION process_{};
+  RunningProgram program_;
   HWND window_ = nullptr;
   std::unique_ptr<RemoteTree> tree_;
 };
@@ -254,11 +210,7 @@ TEST_F(Program, FirstStartShowsTheCatalogueAndStoresItsTicks) {
   Screenshot("main-window-start.bmp");
 
   // Closed and started again, the window shows what the settings file holds now.
-  PostMessageW(window_, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Ended(10s));
-  CloseHandle(process_.hProcess);
-  CloseHandle(process_.hThread);
-  process_ = {};
+  Close();
   TickOnly({L"ScanCookie"});
   Start();
   EXPECT_EQ(tree_->CheckIndex(tree_->Item(L"用户临时文件")), 1);
@@ -271,7 +223,7 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
   Start();
 
-  const std::wstring scanned = RunAndWait(kScanButton, L"共扫描到");
+  const std::wstring scanned = RunAndWait(kScanButton, kScanSummary);
   EXPECT_NE(scanned.find(L"条注册表信息"), std::wstring::npos);
   const HTREEITEM temp = tree_->Item(L"用户临时文件"), urls = tree_->Item(L"浏览器地址栏历史记录");
   EXPECT_NE(tree_->Text(temp).find(L"(共 "), std::wstring::npos) << "no totals label";
@@ -294,7 +246,7 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   EXPECT_FALSE(Visible(kScanButton) || Visible(kStopButton));
   Screenshot("main-window-scanned.bmp");
 
-  RunAndWait(kCleanButton, L"共清理");
+  RunAndWait(kCleanButton, kCleanSummary);
   for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(fs::exists(junk_ / L"folder 3"));
   EXPECT_FALSE(TypedUrlPresent(L"url7"));
@@ -303,9 +255,7 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   EXPECT_TRUE(tree_->Children(temp).empty());
   EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
   Screenshot("main-window-cleaned.bmp");
-  // The log is shared for writing only while the program runs.
-  PostMessageW(window_, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Ended(10s));
+  Close();  // the log is shared for writing only while the program runs
   const std::wstring log = AnsiFileText(folder_ / L"QuibDeleteFile");
   EXPECT_NE(log.find(L"清理时间:"), std::wstring::npos);
   EXPECT_NE(log.find(L"用户临时文件-文件-" + TempFolder()), std::wstring::npos);
@@ -318,12 +268,11 @@ TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
   const std::vector<fs::path> junk = MakeJunk(20);
   TickOnly({L"ScanUserTempFile"});
   Start();
-  RunAndWait(kOneClickButton, L"共清理");
+  RunAndWait(kOneClickButton, kCleanSummary);
   for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(tree_->Children(tree_->Item(L"用户临时文件")).empty());
   EXPECT_GE(std::stoll(Setting(L"JunkFilesClearedCount")), 20);
-  PostMessageW(window_, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Ended(10s));
+  Close();
   EXPECT_NE(AnsiFileText(folder_ / L"QuibDeleteFile").find(L"junk19.tmp"), std::wstring::npos);
 }
 
@@ -334,8 +283,7 @@ TEST_F(Program, StopEndsALongScanEarly) {
   Press(kScanButton);
   ASSERT_TRUE(WaitFor([&] { return tree_->Children(tree_->Item(L"用户临时文件")).size() > 50; }, 30s));
   Press(kStopButton);
-  std::wstring status;
-  ASSERT_TRUE(WaitFor([&] { return (status = Status()).rfind(L"共扫描到", 0) == 0; }, 30s));
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(kScanSummary, 0) == 0; }, 30s));
   EXPECT_LT(tree_->Children(tree_->Item(L"用户临时文件")).size(), 6000u);
   EXPECT_TRUE(Visible(kCleanButton));
 }
@@ -351,9 +299,7 @@ TEST_F(Program, ClosingDuringALongScanEndsThePromptlyAndLeavesItsFilesWhole) {
   ASSERT_TRUE(Ended(15s)) << "the program did not end";
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed);
   std::printf("closing during a scan ended the program in %lld ms\n", static_cast<long long>(took.count()));
-  DWORD code = 1;
-  GetExitCodeProcess(process_.hProcess, &code);
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(program_.ExitCode(), 0u);
   EXPECT_EQ(Setting(L"ScanUserTempFile"), L"2");
   EXPECT_TRUE(fs::exists(junk_ / L"folder 0" / L"junk0.tmp"));  // a scan deletes nothing
 }
@@ -387,15 +333,11 @@ TEST_F(Program, NamedEventEndsTheProgramIdleOrInARun) {
     ASSERT_NE(event, nullptr);
     SetEvent(event);
     EXPECT_TRUE(Ended(5s)) << "in a run: " << inRun;
-    DWORD code = 1;
-    GetExitCodeProcess(process_.hProcess, &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(program_.ExitCode(), 0u);
     // The event is a manual one: it stays set while a handle to it is open.
     ResetEvent(event);
     CloseHandle(event);
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-    process_ = {};
+    program_.Forget();
   }
 }
 
@@ -415,7 +357,7 @@ TEST_F(Program, BrowserNoticeFollowsACleaningRunWhileABrowserRuns) {
   MakeJunk(5);
   TickOnly({L"ScanUserTempFile"});
   Start();
-  RunAndWait(kOneClickButton, L"共清理");
+  RunAndWait(kOneClickButton, kCleanSummary);
   HWND notice = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (notice = FindWindowW(nullptr, L"清理工具提示")) != nullptr; }, 10s));
   if (notice) {
@@ -471,7 +413,7 @@ TEST_F(Program, ContextActionsOpenTheFolderAndTheRegistryKeyOfAFinding) {
   SetTypedUrl(L"url7", L"http://e2e.example.com/");
   TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
   Start();
-  RunAndWait(kScanButton, L"共扫描到");
+  RunAndWait(kScanButton, kScanSummary);
   HWND tree = GetDlgItem(window_, kTree);
   const auto select = [&](HTREEITEM node) { SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(node)); };
 
@@ -500,15 +442,17 @@ TEST_F(Program, ContextActionsOpenTheFolderAndTheRegistryKeyOfAFinding) {
     if (tree_->Text(child).find(L"inside.tmp") != std::wstring::npos) inside = child;
   ASSERT_NE(inside, nullptr);
   select(inside);
-  const size_t before = WindowsOfClass(L"ExplorerWClass").size();
   Press(32772);
+  // The address field names the folder opened (by its own name) once it has loaded.
   std::vector<std::pair<HWND, std::wstring>> explorers;
-  EXPECT_TRUE(WaitFor([&] { return (explorers = WindowsOfClass(L"ExplorerWClass")).size() > before; }, 20s));
-  bool oddFolderShown = false;
-  // The address field names the folder opened (by its own name).
-  for (const auto& [w, fields] : explorers) oddFolderShown |= fields.find(L"odd name, x|") != std::wstring::npos;
-  EXPECT_TRUE(oddFolderShown) << "the file manager shows another folder: "
-                              << (explorers.empty() ? "none" : ToUtf8(explorers.back().second));
+  const auto oddFolderShown = [&] {
+    explorers = WindowsOfClass(L"ExplorerWClass");
+    for (const auto& [w, fields] : explorers)
+      if (fields.find(L"odd name, x|") != std::wstring::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(oddFolderShown, 20s))
+      << "the file manager shows another folder: " << (explorers.empty() ? "none" : ToUtf8(explorers.back().second));
   for (const auto& [w, fields] : explorers) PostMessageW(w, WM_CLOSE, 0, 0);
 
   // The registry editor opens at the key of a listed value; the value name is not typed.
