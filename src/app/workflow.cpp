@@ -23,6 +23,11 @@ namespace {
 
 constexpr wchar_t kTotalsMark[] = L"(共";
 constexpr wchar_t kCleanedMark[] = L"(已清理)";
+// Findings are listed in batches: each call to a window's tree is a round trip to the
+// window's thread, which costs more than listing the finding. A slow scan still shows
+// its findings within a moment.
+constexpr size_t kFindingBatch = 256;
+constexpr auto kFindingDelay = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -129,16 +134,24 @@ void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem no
     case NotifyEntryFound: {
       ICleanerBase* cleaner = CurrentCleaner.load();
       if (ScanOnly == 1) {
-        if (!text.empty()) SetItemCheck(tree_, tree_.InsertItem(text, node), 1);
+        if (!text.empty()) {
+          const auto now = std::chrono::steady_clock::now();
+          if (pendingFindings_.empty()) pendingSince_ = now;
+          pendingFindings_.emplace_back(text, node);
+          if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
+        }
       } else if (cleaner && cleaner->countsFiles) {
         cleaner->DeleteEntry(text);  // a one-click run deletes each finding as it comes
       }
       // Keeps the node's totals current during a long scan without repainting per finding.
       if (NodeRefreshCounter > 500 || StopRequested()) {
-        std::wstring label = tree_.GetItemText(node);
-        label = label.substr(0, label.find(L'('));
-        tree_.SetItemText(node, label + FormatItemTotals(cleaner));
-        tree_.Repaint();
+        FlushFindings();
+        tree_.Batch([&] {
+          std::wstring label = tree_.GetItemText(node);
+          label = label.substr(0, label.find(L'('));
+          tree_.SetItemText(node, label + FormatItemTotals(cleaner));
+          tree_.Repaint();
+        });
         NodeRefreshCounter = 0;
       }
       break;
@@ -153,12 +166,30 @@ void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem no
       view_.SetStatusText(L"正在扫描:" + text);
       break;
     case NotifyItemText:
+      FlushFindings();
       if (node && !text.empty()) tree_.SetItemText(node, text);
       break;
     default:
       break;
   }
   ++NodeRefreshCounter;
+}
+
+void ScanWorkflow::FlushFindings() {
+  if (pendingFindings_.empty()) return;
+  tree_.Batch([&] {
+    TreeItem tickedParent = 0;
+    for (const auto& [text, node] : pendingFindings_) {
+      // Under a ticked item a new finding is simply ticked, which is all SetItemCheck
+      // does there, in one call to the tree instead of four.
+      if (node != tickedParent) tickedParent = tree_.GetCheckIndex(node) == kCheckTicked ? node : 0;
+      if (tickedParent)
+        tree_.InsertItem(text, node, kCheckTicked);
+      else
+        SetItemCheck(tree_, tree_.InsertItem(text, node), 1);
+    }
+  });
+  pendingFindings_.clear();
 }
 
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly) {
@@ -175,14 +206,16 @@ void ScanWorkflow::ScanWorker() {
   const int32_t scanOnly = ScanOnly;
   ShowButtons({kStopButton}, {kCleanButton, kScanButton});
   RefreshRunningProcessList();
-  tree_.SetRedraw(false);
-  for (const auto& item : items) {
-    currentItem_ = item.get();
-    item->ResetCounters();
-    tree_.SetItemText(item->itemNode, item->title);
-    while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
-  }
-  tree_.SetRedraw(true);
+  tree_.Batch([&] {
+    tree_.SetRedraw(false);
+    for (const auto& item : items) {
+      currentItem_ = item.get();
+      item->ResetCounters();
+      tree_.SetItemText(item->itemNode, item->title);
+      while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
+    }
+    tree_.SetRedraw(true);
+  });
 
   RunTotals totals;
   for (const auto& item : items) {
@@ -191,6 +224,7 @@ void ScanWorkflow::ScanWorker() {
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     tree_.Expand(item->categoryNode);
     item->Scan();
+    FlushFindings();
     item->ReportTotals();
     totals.Add(*item);
     // The registry and recycle-bin cleaners clean here; a file cleaner has deleted

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,8 @@ class ScanWorkflow {
   void CleanWorker();
   void ShowSummary(const RunTotals& totals, int32_t scanOnly);
   void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
+  // Lists the findings that are waiting, in one go (worker thread).
+  void FlushFindings();
 
   WorkflowView& view_;
   ISelectionTree& tree_;
@@ -102,6 +105,9 @@ class ScanWorkflow {
   std::atomic<bool> workerActive_{false};
   std::atomic<bool> closing_{false};
   std::atomic<ICleanerBase*> currentItem_{nullptr};
+  // A scan's findings on their way into the tree, listed a batch at a time (worker thread).
+  std::vector<std::pair<std::wstring, TreeItem>> pendingFindings_;
+  std::chrono::steady_clock::time_point pendingSince_;
 };
 
 // The workflow of the one main window; null once the window is going away.

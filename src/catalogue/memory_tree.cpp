@@ -67,13 +67,14 @@ void MemoryTree::SetCheckIndex(TreeItem item, int index) {
   if (auto it = nodes_.find(item); it != nodes_.end()) it->second.index = index;
 }
 
-TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent) {
+TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent, int index) {
   std::lock_guard lock(mutex_);
   if (parent && !nodes_.count(parent)) return 0;
   const TreeItem id = nextId_++;
   Node& node = nodes_[id];
   node.parent = parent;
   node.text = text;
+  node.index = index;
   (parent ? nodes_[parent].children : roots_).push_back(id);
   return id;
 }

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr wchar_t kSelfProperty[] = L"QuibMutiTree";
+// Carries a batch of calls (a std::function in lParam) to the tree's own thread.
+constexpr UINT kMsgRunBatch = WM_APP + 0x51;
 // Labels are paths and registry locations; a longer one is cut here.
 constexpr int kMaxLabel = 1024;
 
@@ -34,6 +36,10 @@ LRESULT CALLBACK CMutiTreeCtrl::TreeProc(HWND hwnd, UINT message, WPARAM wParam,
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->platformProc_));
     self->hwnd_ = nullptr;
     return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
+  }
+  if (message == kMsgRunBatch) {
+    (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
   }
   if (message == WM_MOUSEMOVE && self->owner_) {
     const MSG mouse{hwnd, message, wParam, lParam, DWORD(GetMessageTime()), {}};
@@ -97,11 +103,13 @@ void CMutiTreeCtrl::SetCheckIndex(TreeItem item, int index) {
   TreeView_SetItemState(hwnd_, Handle(item), INDEXTOSTATEIMAGEMASK(index), TVIS_STATEIMAGEMASK);
 }
 
-TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent) {
+TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent, int index) {
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? Handle(parent) : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT;
+  insert.item.mask = TVIF_TEXT | TVIF_STATE;
+  insert.item.state = INDEXTOSTATEIMAGEMASK(index);
+  insert.item.stateMask = TVIS_STATEIMAGEMASK;
   insert.item.pszText = const_cast<wchar_t*>(text.c_str());
   return Item(TreeView_InsertItem(hwnd_, &insert));
 }
@@ -120,6 +128,13 @@ void CMutiTreeCtrl::Collapse(TreeItem item) { TreeView_Expand(hwnd_, Handle(item
 void CMutiTreeCtrl::SetRedraw(bool redraw) {
   SendMessageW(hwnd_, WM_SETREDRAW, redraw, 0);
   if (redraw) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CMutiTreeCtrl::Batch(const std::function<void()>& calls) {
+  if (GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId())
+    calls();
+  else
+    SendMessageW(hwnd_, kMsgRunBatch, 0, reinterpret_cast<LPARAM>(&calls));
 }
 
 void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }

@@ -45,12 +45,14 @@ class CMutiTreeCtrl : public ISelectionTree {
   TreeItem GetPrevSiblingItem(TreeItem item) override;
   int GetCheckIndex(TreeItem item) override;
   void SetCheckIndex(TreeItem item, int index) override;
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent) override;
+  using ISelectionTree::InsertItem;
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) override;
   void SetItemText(TreeItem item, const std::wstring& text) override;
   void Expand(TreeItem item) override;
   void Collapse(TreeItem item) override;
   void SetRedraw(bool redraw) override;
   void Repaint() override;
+  void Batch(const std::function<void()>& calls) override;
 
   // The node and hit-test flags of the last left-button press.
   TreeItem lastPressItem = 0;

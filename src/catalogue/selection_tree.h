@@ -13,12 +13,13 @@ enum CheckIndex : int { kCheckNone = 0, kCheckUnticked = 1, kCheckPartial = 2, k
 class ISelectionTree : public IItemTree {
  public:
   virtual TreeItem GetParentItem(TreeItem item) = 0;  // 0 for a root
-  virtual TreeItem GetNextSiblingItem(TreeItem item) = 0;
   virtual TreeItem GetPrevSiblingItem(TreeItem item) = 0;
   virtual int GetCheckIndex(TreeItem item) = 0;
   virtual void SetCheckIndex(TreeItem item, int index) = 0;
-  // Inserts a node as the last child of parent (0: a root), unticked.
-  virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent) = 0;
+  // Inserts a node as the last child of parent (0: a root) with the check index.
+  virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) = 0;
+  // Inserts it unticked.
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent) { return InsertItem(text, parent, kCheckUnticked); }
   virtual void SetItemText(TreeItem item, const std::wstring& text) = 0;
   virtual void Expand(TreeItem item) = 0;
   virtual void Collapse(TreeItem item) = 0;

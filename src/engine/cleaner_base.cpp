@@ -1,5 +1,7 @@
 #include "engine/cleaner_base.h"
 
+#include <vector>
+
 #include "app/result_text.h"
 #include "engine/run_state.h"
 
@@ -16,12 +18,25 @@ int ICleanerBase::ResetCounters() {
 
 void ICleanerBase::Clean(IItemTree* tree) {
   if (!tree) return;
-  // A stop leaves the remaining entries listed and undeleted.
+  // The listed entries are read, and their nodes removed, a chunk at a time: each call
+  // to the window's tree is a round trip to the window's thread.
+  constexpr size_t kChunk = 256;
+  std::vector<std::pair<TreeItem, std::wstring>> chunk;
   while (!StopRequested()) {
-    const TreeItem child = tree->GetChildItem(itemNode);
-    if (!child) return;
-    DeleteEntry(tree->GetItemText(child));
-    tree->DeleteItem(child);  // whether or not the deletion succeeded
+    chunk.clear();
+    tree->Batch([&] {
+      for (TreeItem child = tree->GetChildItem(itemNode); child && chunk.size() < kChunk;
+           child = tree->GetNextSiblingItem(child))
+        chunk.emplace_back(child, tree->GetItemText(child));
+    });
+    if (chunk.empty()) return;
+    // A stop leaves the remaining entries listed and undeleted.
+    size_t done = 0;
+    for (; done < chunk.size() && !StopRequested(); ++done) DeleteEntry(chunk[done].second);
+    // Removed whether or not the deletion succeeded.
+    tree->Batch([&] {
+      for (size_t i = 0; i < done; ++i) tree->DeleteItem(chunk[i].first);
+    });
   }
 }
 

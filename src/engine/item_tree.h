@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Opaque handle of a node of the selection tree; 0 means none.
@@ -11,6 +12,10 @@ class IItemTree {
  public:
   virtual ~IItemTree() = default;
   virtual TreeItem GetChildItem(TreeItem item) = 0;  // first child, 0 when none
+  virtual TreeItem GetNextSiblingItem(TreeItem item) = 0;
   virtual std::wstring GetItemText(TreeItem item) = 0;
   virtual void DeleteItem(TreeItem item) = 0;
+  // Carries out a series of calls on the tree in one go. A tree that belongs to another
+  // thread's window runs them there, in one round trip instead of one per call.
+  virtual void Batch(const std::function<void()>& calls) { calls(); }
 };

@@ -15,6 +15,12 @@ class FakeTree : public IItemTree {
     auto& list = children[item];
     return list.empty() ? 0 : list.front().first;
   }
+  TreeItem GetNextSiblingItem(TreeItem item) override {
+    for (auto& [parent, list] : children)
+      for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (list[i].first == item) return list[i + 1].first;
+    return 0;
+  }
   std::wstring GetItemText(TreeItem item) override {
     for (auto& [parent, list] : children)
       for (auto& [id, text] : list)
