@@ -50,18 +50,25 @@ size_t PeakMemory(HANDLE process) {
 struct Figure {
   double seconds = 0;
   size_t peakBytes = 0;
+  std::wstring summary;
 };
 
 void Print(const char* what, const Figure& figure) {
   std::printf("%-44s %8.2f s %9.1f us/finding %8.1f MB peak\n", what, figure.seconds,
               figure.seconds * 1e6 / kFindings, double(figure.peakBytes) / 1048576.0);
+  if (!figure.summary.empty()) {
+    std::string utf8(figure.summary.size() * 3, '\0');
+    utf8.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, figure.summary.data(), int(figure.summary.size()), utf8.data(),
+                                           int(utf8.size()), nullptr, nullptr)));
+    std::printf("    %s", utf8.c_str());
+  }
 }
 
 // A run of the window: presses the button and waits for the summary.
 Figure TimeWindowRun(RunningProgram& program, int button, const wchar_t* summary) {
   const auto start = Clock::now();
-  if (program.RunAndWait(button, summary, std::chrono::minutes(30)).empty()) std::printf("  (no summary)\n");
-  return {std::chrono::duration<double>(Clock::now() - start).count(), PeakMemory(program.process())};
+  std::wstring shown = program.RunAndWait(button, summary, std::chrono::minutes(30));
+  return {std::chrono::duration<double>(Clock::now() - start).count(), PeakMemory(program.process()), shown};
 }
 
 // A run of the console front end, its output thrown away; the peak is sampled while it runs.

@@ -381,3 +381,17 @@ TEST_F(WorkflowTest, LongScansRefreshTheNodeTotalsEvery501Calls) {
   ResultCallback(L"", NotifyEntryFound, item.itemNode);  // an empty finding is not listed
   EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
 }
+
+TEST_F(WorkflowTest, FindingsUnderAPartlyTickedItemTickItAgain) {
+  AddStandardItems();
+  // A finding left unticked from an earlier scan leaves the item partly ticked.
+  const TreeItem old = tree.InsertItem(L"C:\\old.tmp", temp->itemNode);
+  SetItemCheck(tree, old, 1);
+  SetItemCheck(tree, tree.InsertItem(L"C:\\kept.tmp", temp->itemNode), 0);
+  ASSERT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckPartial);
+
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(ChildTexts(temp->itemNode).size(), 3u);  // every finding ticked
+  EXPECT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckTicked);
+  EXPECT_EQ(tree.GetCheckIndex(group), kCheckPartial);  // the update item is still unticked
+}
