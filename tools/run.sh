@@ -60,4 +60,10 @@ fi
 if [ "$benchmark" = 1 ]; then
   echo "== benchmarks under Wine"
   tools/wine-run.sh build/windows/bench/scan_bench.exe
+  # The window against the console front end: 50,000 findings, a few minutes.
+  tools/with-xvfb.sh bash -c '
+    WINEPREFIX="$0/build/wineprefix" wineserver -w
+    "$0/tools/wine-run.sh" "$0/build/windows/bench/window_bench.exe" \
+      "$0/build/windows/QuibCleaner.exe" "$0/build/windows/quibclean.exe"
+  ' "$top"
 fi

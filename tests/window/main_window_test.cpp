@@ -1,10 +1,13 @@
 // The main window in this process, on a virtual display: the real tree-view control
-// with the three-state check boxes, the context menus and the anchored layout.
+// with the three-state check boxes, the context menus, the anchored layout and the
+// description tooltip.
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <cstring>
 
 #include "app/context_actions.h"
 #include "app/settings.h"
@@ -27,11 +30,22 @@ RECT Bounds(HWND dialog, int id) {
   return bounds;
 }
 
+// Where a node's label is drawn; the message takes the node in the rectangle it fills.
+RECT LabelRect(HWND tree, TreeItem node) {
+  RECT rect{};
+  const HTREEITEM item = reinterpret_cast<HTREEITEM>(node);
+  std::memcpy(&rect, &item, sizeof(item));
+  SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     // A first start: no settings yet, so every item takes its default tick.
     DeleteFileW(ModuleFolderFile(L"config.ini").c_str());
+    // The pointer away from where the window opens, or the tree sees it hover an item.
+    SetCursorPos(0, 0);
     // What the program loads before its window: the text pane's and the tree's classes.
     LoadLibraryW(L"riched20.dll");
     INITCOMMONCONTROLSEX controls{8, 0xFF};
@@ -58,9 +72,7 @@ class MainWindow : public ::testing::Test {
 
   // A point of the node's check box, found by the tree's own hit test.
   POINT CheckBoxOf(TreeItem node) {
-    RECT text{};
-    *reinterpret_cast<HTREEITEM*>(&text) = reinterpret_cast<HTREEITEM>(node);
-    SendMessageW(dialog.tree.hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+    const RECT text = LabelRect(dialog.tree.hwnd(), node);
     const int y = (text.top + text.bottom) / 2;
     for (int x = text.left; x > 0; --x) {
       UINT flags = 0;
@@ -92,9 +104,7 @@ TEST_F(MainWindow, CheckBoxClicksFollowTheThreeStateRulesAndAreStored) {
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
 
   // A press on the label changes nothing.
-  RECT text{};
-  *reinterpret_cast<HTREEITEM*>(&text) = reinterpret_cast<HTREEITEM>(temp.itemNode);
-  SendMessageW(tree.hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+  const RECT text = LabelRect(tree.hwnd(), temp.itemNode);
   Click({text.left + 5, (text.top + text.bottom) / 2});
   EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
 
@@ -168,6 +178,51 @@ TEST_F(MainWindow, ControlsFollowTheWindowEdgesWhenResized) {
   EXPECT_FALSE(PtInRegion(shape, 0, 0));
   EXPECT_TRUE(PtInRegion(shape, 5, 5));
   DeleteObject(shape);
+}
+
+// The tooltip window that has the tree as its tool.
+HWND TreeTooltip(HWND tree) {
+  for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+       tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+        tool.uId == reinterpret_cast<UINT_PTR>(tree))
+      return tip;
+  }
+  return nullptr;
+}
+
+std::wstring TipText(HWND tip, HWND owner, HWND tree) {
+  wchar_t text[512] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(tree);
+  tool.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+TEST_F(MainWindow, HoveringAnItemShowsItsDescriptionAndAFindingKeepsIt) {
+  CMutiTreeCtrl& tree = dialog.tree;
+  HWND tip = TreeTooltip(tree.hwnd());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(TipText(tip, dialog.hwnd(), tree.hwnd()), L"鼠标停留在路径上显示说明");
+  const ICleanerBase& temp = Item(L"ScanUserTempFile");
+  tree.Expand(temp.itemNode);
+  const TreeItem finding = tree.InsertItem(L"C:\\users\\root\\Temp\\a.tmp", temp.itemNode);
+  tree.Expand(temp.itemNode);
+  const auto hover = [&](TreeItem node) {
+    const RECT text = LabelRect(tree.hwnd(), node);
+    SendMessageW(tree.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(text.left + 3, (text.top + text.bottom) / 2));
+  };
+  hover(temp.itemNode);
+  EXPECT_EQ(dialog.HoverNode, temp.itemNode);
+  EXPECT_EQ(TipText(tip, dialog.hwnd(), tree.hwnd()), temp.description);
+  hover(finding);
+  EXPECT_EQ(dialog.HoverNode, finding);
+  EXPECT_EQ(TipText(tip, dialog.hwnd(), tree.hwnd()), temp.description);
 }
 
 }  // namespace

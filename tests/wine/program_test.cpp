@@ -80,6 +80,8 @@ class RemoteTree {
   HTREEITEM Next(HTREEITEM item, UINT relation) {
     return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
   }
+  // Every node of the tree: one message, cheap enough to poll while the window is busy listing.
+  size_t Count() { return size_t(SendMessageW(tree_, TVM_GETCOUNT, 0, 0)); }
   std::vector<HTREEITEM> Children(HTREEITEM parent) {
     std::vector<HTREEITEM> children;
     for (HTREEITEM child = Next(parent, parent ? TVGN_CHILD : TVGN_ROOT); child; child = Next(child, TVGN_NEXT))
@@ -281,7 +283,8 @@ TEST_F(Program, StopEndsALongScanEarly) {
   TickOnly({L"ScanUserTempFile"});
   Start();
   Press(kScanButton);
-  ASSERT_TRUE(WaitFor([&] { return tree_->Children(tree_->Item(L"用户临时文件")).size() > 50; }, 30s));
+  const size_t catalogue = tree_->Count();
+  ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
   Press(kStopButton);
   ASSERT_TRUE(WaitFor([&] { return Status().rfind(kScanSummary, 0) == 0; }, 30s));
   EXPECT_LT(tree_->Children(tree_->Item(L"用户临时文件")).size(), 6000u);
@@ -293,7 +296,8 @@ TEST_F(Program, ClosingDuringALongScanEndsThePromptlyAndLeavesItsFilesWhole) {
   TickOnly({L"ScanUserTempFile"});
   Start();
   Press(kScanButton);
-  ASSERT_TRUE(WaitFor([&] { return tree_->Children(tree_->Item(L"用户临时文件")).size() > 50; }, 30s));
+  const size_t catalogue = tree_->Count();
+  ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
   const auto closed = std::chrono::steady_clock::now();
   PostMessageW(window_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(15s)) << "the program did not end";
