@@ -14,7 +14,10 @@
 namespace {
 
 constexpr UINT kMsgRunOnWindowThread = WM_APP + 1;
+constexpr UINT kMsgShowStatus = WM_APP + 2;
 constexpr UINT_PTR kInitialSelectionTimer = 300;
+constexpr UINT_PTR kStatusTimer = 301;
+constexpr ULONGLONG kStatusInterval = 50;  // ms; faster than this nobody can read it
 constexpr UINT kAboutCommand = 16;
 constexpr UINT kAboutString = 101;
 constexpr UINT kIcon = 128;
@@ -199,7 +202,10 @@ void CQuibCleanerDlg::CreateTreeTooltip() {
   if (!tooltip_) return;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  // The tree relays its mouse messages itself (OnTreeMouse): a tooltip that subclasses the
+  // tree would add a window-property look-up, a round trip to the server under Wine, to
+  // every message the tree gets, tens of thousands of them while a scan lists findings.
+  tool.uFlags = TTF_IDISHWND;
   tool.hwnd = hwnd();
   tool.uId = reinterpret_cast<UINT_PTR>(tree.hwnd());
   tool.lpszText = const_cast<wchar_t*>(L"鼠标停留在路径上显示说明");
@@ -207,23 +213,28 @@ void CQuibCleanerDlg::CreateTreeTooltip() {
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
 }
 
-void CQuibCleanerDlg::OnTreeMouseMove(const MSG& message) {
-  const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-  const TreeItem node = tree.HitTest(point, nullptr);
-  if (!node || node == HoverNode || !tooltip_) return;
-  HoverNode = node;
-  const std::wstring text = tree.GetItemText(node);
-  for (const auto& item : workflow.items) {
-    if (text.compare(0, item->title.size(), item->title) != 0) continue;
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(tree.hwnd());
-    tool.lpszText = const_cast<wchar_t*>(item->description.c_str());
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
-    return;
+void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
+  if (!tooltip_) return;
+  if (message.message == WM_MOUSEMOVE) {
+    const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    const TreeItem node = tree.HitTest(point, nullptr);
+    if (node && node != HoverNode) {
+      HoverNode = node;
+      // An item's node shows its description; a finding's keeps the one shown before.
+      const std::wstring text = tree.GetItemText(node);
+      for (const auto& item : workflow.items) {
+        if (text.compare(0, item->title.size(), item->title) != 0) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = hwnd();
+        tool.uId = reinterpret_cast<UINT_PTR>(tree.hwnd());
+        tool.lpszText = const_cast<wchar_t*>(item->description.c_str());
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        break;
+      }
+    }
   }
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
 void CQuibCleanerDlg::OnTreeClick() {
@@ -252,10 +263,22 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
       return false;
     }
     case WM_TIMER:
+      if (wParam == kStatusTimer) {
+        ShowNewestStatus();
+        return true;
+      }
       if (wParam != kInitialSelectionTimer) return false;
       KillTimer(hwnd(), kInitialSelectionTimer);
       ApplyStoredTickStates(workflow.items, tree);
       return true;
+    case kMsgShowStatus: {
+      const ULONGLONG since = GetTickCount64() - statusShownAt_;
+      if (since < kStatusInterval)
+        SetTimer(hwnd(), kStatusTimer, UINT(kStatusInterval - since), nullptr);
+      else
+        ShowNewestStatus();
+      return true;
+    }
     case kMsgShowBrowserNotice:
       workflow.ShowBrowserNotice();
       return true;
@@ -371,7 +394,28 @@ void CQuibCleanerDlg::OnWindowThread(const std::function<void()>& call) {
     SendMessageW(hwnd(), kMsgRunOnWindowThread, 0, reinterpret_cast<LPARAM>(&call));
 }
 
-void CQuibCleanerDlg::SetStatusText(const std::wstring& text) { SetDlgItemTextW(hwnd(), kStatusLine, text.c_str()); }
+// A scan reports its progress far more often than the line can be read, and each repaint
+// of it is a trip through the display system: the worker leaves the newest text and goes
+// on, and the window shows it at most every 50 ms. The last text set is always shown.
+void CQuibCleanerDlg::SetStatusText(const std::wstring& text) {
+  {
+    std::lock_guard lock(statusLock_);
+    newestStatus_ = text;
+  }
+  if (!statusQueued_.exchange(true)) PostMessageW(hwnd(), kMsgShowStatus, 0, 0);
+}
+
+void CQuibCleanerDlg::ShowNewestStatus() {
+  KillTimer(hwnd(), kStatusTimer);
+  statusQueued_ = false;  // first: a text set from here on queues itself again
+  std::wstring text;
+  {
+    std::lock_guard lock(statusLock_);
+    text = newestStatus_;
+  }
+  SetDlgItemTextW(hwnd(), kStatusLine, text.c_str());
+  statusShownAt_ = GetTickCount64();
+}
 
 void CQuibCleanerDlg::ShowButton(int controlId, bool show) {
   OnWindowThread([&] { ShowWindow(GetDlgItem(hwnd(), controlId), show ? SW_SHOW : SW_HIDE); });

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/workflow.h"
@@ -46,7 +49,7 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
 
   // CMutiTreeCtrl::Owner.
   void OnTreeClick() override;
-  void OnTreeMouseMove(const MSG& message) override;
+  void OnTreeMouse(const MSG& message) override;
 
   CMutiTreeCtrl tree;
   ScanWorkflow workflow{*this, tree};
@@ -63,6 +66,7 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void CreateTreeTooltip();
   // Runs the call on the window thread, waiting for it.
   void OnWindowThread(const std::function<void()>& call);
+  void ShowNewestStatus();
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
   CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;
@@ -72,4 +76,9 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   HIMAGELIST stateImages_ = nullptr;
   HWND tooltip_ = nullptr;
   DWORD windowThread_ = 0;
+  // The newest status text, waiting for the window thread to show it.
+  std::mutex statusLock_;
+  std::wstring newestStatus_;
+  std::atomic<bool> statusQueued_{false};
+  ULONGLONG statusShownAt_ = 0;
 };

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr wchar_t kSelfProperty[] = L"QuibMutiTree";
 // Carries a batch of calls (a std::function in lParam) to the tree's own thread.
 constexpr UINT kMsgRunBatch = WM_APP + 0x51;
 // Labels are paths and registry locations; a longer one is cut here.
@@ -17,22 +16,24 @@ TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
 
 CMutiTreeCtrl::~CMutiTreeCtrl() {
   if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropW(hwnd_, kSelfProperty);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformProc_));
   }
 }
 
 void CMutiTreeCtrl::Attach(HWND tree) {
   hwnd_ = tree;
-  SetPropW(tree, kSelfProperty, this);
+  // The user data, not a window property: this is read for every message, and under Wine
+  // reading a property is a round trip to the server.
+  SetWindowLongPtrW(tree, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   platformProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TreeProc)));
 }
 
 LRESULT CALLBACK CMutiTreeCtrl::TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<CMutiTreeCtrl*>(GetPropW(hwnd, kSelfProperty));
+  auto* self = reinterpret_cast<CMutiTreeCtrl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) {
-    RemovePropW(hwnd, kSelfProperty);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->platformProc_));
     self->hwnd_ = nullptr;
     return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
@@ -41,9 +42,9 @@ LRESULT CALLBACK CMutiTreeCtrl::TreeProc(HWND hwnd, UINT message, WPARAM wParam,
     (*reinterpret_cast<const std::function<void()>*>(lParam))();
     return 0;
   }
-  if (message == WM_MOUSEMOVE && self->owner_) {
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && self->owner_) {
     const MSG mouse{hwnd, message, wParam, lParam, DWORD(GetMessageTime()), {}};
-    self->owner_->OnTreeMouseMove(mouse);
+    self->owner_->OnTreeMouse(mouse);
   }
   if (message == WM_LBUTTONDOWN) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -15,8 +15,8 @@ class CMutiTreeCtrl : public ISelectionTree {
    public:
     virtual ~Owner() = default;
     virtual void OnTreeClick() = 0;
-    // Every mouse movement over the tree, before the tree handles it.
-    virtual void OnTreeMouseMove(const MSG& message) = 0;
+    // Every mouse message of the tree (moves, presses), before the tree handles it.
+    virtual void OnTreeMouse(const MSG& message) = 0;
   };
 
   CMutiTreeCtrl() = default;

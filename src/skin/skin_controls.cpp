@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr wchar_t kSelfProperty[] = L"QuibSkinControl";
 constexpr UINT_PTR kCheckTimer = 1;
 
 // The interface font shared by every skinned button: the menu font, with a face that
@@ -59,7 +58,7 @@ std::wstring WindowText(HWND hwnd) {
 
 CSkinControl::~CSkinControl() {
   if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropW(hwnd_, kSelfProperty);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformProc_));
   }
 }
@@ -67,13 +66,17 @@ CSkinControl::~CSkinControl() {
 void CSkinControl::Bind(HWND dialog, int id) {
   hwnd_ = GetDlgItem(dialog, id);
   if (!hwnd_) return;
-  SetPropW(hwnd_, kSelfProperty, this);
+  // The user data, not a window property: this is read for every message, and under Wine
+  // reading a property is a round trip to the server.
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   platformProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
   OnBind();
 }
 
-CSkinControl* CSkinControl::FromWindow(HWND hwnd) { return static_cast<CSkinControl*>(GetPropW(hwnd, kSelfProperty)); }
+CSkinControl* CSkinControl::FromWindow(HWND hwnd) {
+  return reinterpret_cast<CSkinControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
 
 LRESULT CSkinControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(platformProc_, hwnd_, message, wParam, lParam);
@@ -94,7 +97,7 @@ LRESULT CALLBACK CSkinControl::ControlProc(HWND hwnd, UINT message, WPARAM wPara
   CSkinControl* self = FromWindow(hwnd);
   if (message == WM_NCDESTROY) {
     const WNDPROC platform = self->platformProc_;
-    RemovePropW(hwnd, kSelfProperty);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platform));
     self->hwnd_ = nullptr;
     return CallWindowProcW(platform, hwnd, message, wParam, lParam);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr wchar_t kSelfProperty[] = L"QuibSkinDialog";
 // The dialog being created on this thread, until its window is attached to it.
 thread_local CSkinDialog* t_creating = nullptr;
 
@@ -51,7 +50,9 @@ bool CSkinDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 void CSkinDialog::Attach(HWND hwnd) {
   hwnd_ = hwnd;
-  SetPropW(hwnd, kSelfProperty, this);
+  // The user data, not a window property: this is read for every message, and under Wine
+  // reading a property is a round trip to the server.
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // The frame's messages reach FrameProc before the platform dialog handles them.
   platformProc_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc)));
@@ -79,7 +80,7 @@ void CSkinDialog::ResizeToSkinnedFrame() {
 }
 
 INT_PTR CALLBACK CSkinDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<CSkinDialog*>(GetPropW(hwnd, kSelfProperty));
+  auto* self = reinterpret_cast<CSkinDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) {
     self = message == WM_INITDIALOG ? reinterpret_cast<CSkinDialog*>(lParam) : t_creating;
     if (!self) return FALSE;
@@ -96,10 +97,10 @@ INT_PTR CALLBACK CSkinDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 LRESULT CALLBACK CSkinDialog::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<CSkinDialog*>(GetPropW(hwnd, kSelfProperty));
+  auto* self = reinterpret_cast<CSkinDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) {
     const WNDPROC platform = self->platformProc_;
-    RemovePropW(hwnd, kSelfProperty);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platform));
     self->hwnd_ = nullptr;
     return CallWindowProcW(platform, hwnd, message, wParam, lParam);

@@ -186,6 +186,16 @@ class Program : public ::testing::Test {
     return made;
   }
 
+  // A scan of 6,000 junk files, left running once it has listed some of them.
+  void StartLongScan() {
+    MakeJunk(6000);
+    TickOnly({L"ScanUserTempFile"});
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const size_t catalogue = tree_->Count();
+    Press(kScanButton);
+    ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
+  }
+
   fs::path folder_;
   fs::path junk_ = fs::path(TempFolder()) / L"quib-e2e";
   RunningProgram program_;
@@ -279,25 +289,15 @@ TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
 }
 
 TEST_F(Program, StopEndsALongScanEarly) {
-  MakeJunk(6000);
-  TickOnly({L"ScanUserTempFile"});
-  Start();
-  Press(kScanButton);
-  const size_t catalogue = tree_->Count();
-  ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(StartLongScan());
   Press(kStopButton);
   ASSERT_TRUE(WaitFor([&] { return Status().rfind(kScanSummary, 0) == 0; }, 30s));
   EXPECT_LT(tree_->Children(tree_->Item(L"用户临时文件")).size(), 6000u);
   EXPECT_TRUE(Visible(kCleanButton));
 }
 
-TEST_F(Program, ClosingDuringALongScanEndsThePromptlyAndLeavesItsFilesWhole) {
-  MakeJunk(6000);
-  TickOnly({L"ScanUserTempFile"});
-  Start();
-  Press(kScanButton);
-  const size_t catalogue = tree_->Count();
-  ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
+TEST_F(Program, ClosingDuringALongScanEndsTheProgramPromptlyAndLeavesItsFilesWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartLongScan());
   const auto closed = std::chrono::steady_clock::now();
   PostMessageW(window_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(15s)) << "the program did not end";
