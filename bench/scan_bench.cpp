@@ -32,12 +32,12 @@ struct BenchCleaner : ICleanerBase {
 BenchCleaner* g_cleaner = nullptr;
 size_t g_found = 0;
 
-void CountFound(const std::wstring&, uint32_t code, TreeItem) {
+void CountFound(const std::wstring&, uint32_t code, TreeItem, uint64_t) {
   if (code == NotifyEntryFound) ++g_found;
 }
 
-void DeleteFound(const std::wstring& text, uint32_t code, TreeItem) {
-  if (code == NotifyEntryFound && g_cleaner->DeleteEntry(text)) ++g_found;
+void DeleteFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t size) {
+  if (code == NotifyEntryFound && g_cleaner->DeleteEntry(text, size)) ++g_found;
 }
 
 // The same walk as the engine's, without the engine: with probe set, each file also

@@ -52,6 +52,19 @@ std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
   return FormatFileTotals(cleaner->fileCount, cleaner->folderCount, cleaner->totalBytes, false);
 }
 
+std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked) {
+  const CleanedTotals& cleaned = item.cleaned;
+  std::wstring label = item.title;
+  if (cleaned.DeletedAny()) {
+    label += item.countsFiles == 0 && cleaned.registry > 0
+                 ? FormatRegistryTotals(cleaned.registry)
+                 : FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
+    if (marked) label += L"(已清理)";
+  }
+  if (cleaned.left > 0) label += platform::FormatText(L"(%d 项未清理)", int(cleaned.left));
+  return label;
+}
+
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly) {
   static constexpr const wchar_t* kFormats[] = {
       L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f MB (%.0f 字节)\n",

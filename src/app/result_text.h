@@ -14,5 +14,9 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
 std::wstring FormatRegistryTotals(uint32_t entries);
 // The running totals suffix of a cleaner; empty while it has no file and no folder.
 std::wstring FormatItemTotals(const ICleanerBase* cleaner);
+// An item's label after a clean: its title, what the cleans since its scan deleted
+// (in the totals wording, marked "(已清理)" when marked is set) and, when findings
+// were left, "(%d 项未清理)".
+std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked);
 // The status line at the end of a run, in the scan wording when scanOnly is non-zero.
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);

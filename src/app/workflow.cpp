@@ -21,8 +21,6 @@ const std::array<std::wstring_view, 16> BrowserWarningList = {
 
 namespace {
 
-constexpr wchar_t kTotalsMark[] = L"(共";
-constexpr wchar_t kCleanedMark[] = L"(已清理)";
 // Findings are listed in batches: each call to a window's tree is a round trip to the
 // window's thread, which costs more than listing the finding. A slow scan still shows
 // its findings within a moment.
@@ -31,10 +29,10 @@ constexpr auto kFindingDelay = std::chrono::milliseconds(100);
 
 }  // namespace
 
-void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node) {
+void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
   // Once the window is going away nothing reaches it; the worker ends at its next
   // stop test instead of being ended here.
-  if (ScanWorkflow* workflow = MainDialogInstance.load()) workflow->OnResult(text, code, node);
+  if (ScanWorkflow* workflow = MainDialogInstance.load()) workflow->OnResult(text, code, node, tag);
 }
 
 ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {
@@ -43,11 +41,18 @@ ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(vie
 
 ScanWorkflow::~ScanWorkflow() { Shutdown(); }
 
-void ScanWorkflow::RunTotals::Add(const ICleanerBase& item) {
+void ScanWorkflow::RunTotals::AddFound(const ICleanerBase& item) {
   registry += int32_t(item.registryCount);
   files += item.fileCount;
   folders += item.folderCount;
   bytes += item.totalBytes;
+}
+
+void ScanWorkflow::RunTotals::AddCleaned(const CleanedTotals& now, const CleanedTotals& before) {
+  registry += int32_t(now.registry - before.registry);
+  files += now.files - before.files;
+  folders += now.folders - before.folders;
+  bytes += now.bytes - before.bytes;
 }
 
 void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
@@ -83,7 +88,7 @@ void ScanWorkflow::PauseRun() {
   RunState = kRunStateStopRequested;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   view_.SetPauseButtonSkin(kPausedNormalImage, kPausedHoverImage);
-  ResultCallback(L"已暂停\n", NotifyScanning, 0);
+  ResultCallback(L"已暂停\n", NotifyScanning, 0, 0);
   tree_.SetRedraw(true);
 }
 
@@ -122,7 +127,7 @@ void ScanWorkflow::RunBrowserCheck() {
     if (IsNameRunning(browser)) BrowserWarningPending = 1;
 }
 
-void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem node) {
+void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
   if (closing_) return;
   switch (code) {
     case NotifyDeleting:
@@ -137,11 +142,13 @@ void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem no
         if (!text.empty()) {
           const auto now = std::chrono::steady_clock::now();
           if (pendingFindings_.empty()) pendingSince_ = now;
-          pendingFindings_.emplace_back(text, node);
+          pendingFindings_.push_back({text, node, tag});
           if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
         }
       } else if (cleaner && cleaner->countsFiles) {
-        cleaner->DeleteEntry(text);  // a one-click run deletes each finding as it comes
+        // A one-click run deletes each finding as it comes; one that cannot be deleted
+        // is left, and said so in the item's label.
+        if (!cleaner->DeleteEntry(text, tag)) ++cleaner->cleaned.left;
       }
       // Keeps the node's totals current during a long scan without repainting per finding.
       if (NodeRefreshCounter > 500 || StopRequested()) {
@@ -179,14 +186,14 @@ void ScanWorkflow::FlushFindings() {
   if (pendingFindings_.empty()) return;
   tree_.Batch([&] {
     TreeItem tickedParent = 0;
-    for (const auto& [text, node] : pendingFindings_) {
+    for (const auto& [text, node, tag] : pendingFindings_) {
       // Under a ticked item a new finding is simply ticked, which is all SetItemCheck
       // does there, in one call to the tree instead of four.
       if (node != tickedParent) tickedParent = tree_.GetCheckIndex(node) == kCheckTicked ? node : 0;
       if (tickedParent)
-        tree_.InsertItem(text, node, kCheckTicked);
+        tree_.InsertItem(text, node, kCheckTicked, tag);
       else
-        SetItemCheck(tree_, tree_.InsertItem(text, node), 1);
+        SetItemCheck(tree_, tree_.InsertItem(text, node, kCheckUnticked, tag), 1);
     }
   });
   pendingFindings_.clear();
@@ -194,7 +201,7 @@ void ScanWorkflow::FlushFindings() {
 
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly) {
   ResultCallback(FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
-                 NotifyStatusText, 0);
+                 NotifyStatusText, 0, 0);
 }
 
 void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden) {
@@ -226,10 +233,16 @@ void ScanWorkflow::ScanWorker() {
     item->Scan();
     FlushFindings();
     item->ReportTotals();
-    totals.Add(*item);
-    // The registry and recycle-bin cleaners clean here; a file cleaner has deleted
-    // its findings as they were reported.
-    if (!scanOnly) item->Clean(nullptr);
+    if (scanOnly) {
+      totals.AddFound(*item);
+    } else {
+      // The registry and recycle-bin cleaners clean here; a file cleaner has deleted
+      // its findings as they were reported. What counts is what was deleted, and a
+      // label that shows what was found must not hide what could not be deleted.
+      item->Clean(nullptr);
+      totals.AddCleaned(item->cleaned);
+      if (item->cleaned.left > 0) tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, false));
+    }
     if (StopRequested()) break;
   }
   ShowSummary(totals, scanOnly);
@@ -253,13 +266,13 @@ void ScanWorkflow::CleanWorker() {
     currentItem_ = item.get();
     CurrentCleaner = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
+    const CleanedTotals before = item->cleaned;
     item->Clean(&tree_);
-    totals.Add(*item);
-    std::wstring label = tree_.GetItemText(item->itemNode);
-    if (label.find(kTotalsMark) != std::wstring::npos) {
-      if (label.find(kCleanedMark) == std::wstring::npos) label += kCleanedMark;
-      tree_.SetItemText(item->itemNode, label);
-    }
+    totals.AddCleaned(item->cleaned, before);
+    // The label tells what the cleans since the scan deleted, and what is still listed;
+    // an item that listed nothing keeps its label.
+    if (item->cleaned.DeletedAny() || item->cleaned.left > 0)
+      tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, true));
     if (StopRequested()) break;
   }
   ShowSummary(totals, 0);

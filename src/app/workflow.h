@@ -63,7 +63,7 @@ class ScanWorkflow {
   void ShowBrowserNotice();
 
   // The effect of one ResultCallback call.
-  void OnResult(const std::wstring& text, uint32_t code, TreeItem node);
+  void OnResult(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);
 
   bool IsRunning() const { return workerActive_.load(); }
   // Waits until the worker, if any, has ended.
@@ -86,7 +86,10 @@ class ScanWorkflow {
   struct RunTotals {
     int32_t registry = 0, files = 0, folders = 0;
     uint64_t bytes = 0;
-    void Add(const ICleanerBase& item);
+    // What the item's scan found.
+    void AddFound(const ICleanerBase& item);
+    // What a clean deleted: the item's cleaned totals now, less those before it.
+    void AddCleaned(const CleanedTotals& now, const CleanedTotals& before = CleanedTotals());
   };
   void StartWorker(void (ScanWorkflow::*routine)());
   // A scan, or with scanOnly 0 a one-click run: the browser check comes first.
@@ -106,7 +109,12 @@ class ScanWorkflow {
   std::atomic<bool> closing_{false};
   std::atomic<ICleanerBase*> currentItem_{nullptr};
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).
-  std::vector<std::pair<std::wstring, TreeItem>> pendingFindings_;
+  struct PendingFinding {
+    std::wstring text;
+    TreeItem node;
+    uint64_t tag;
+  };
+  std::vector<PendingFinding> pendingFindings_;
   std::chrono::steady_clock::time_point pendingSince_;
 };
 
@@ -118,4 +126,4 @@ extern std::atomic<ICleanerBase*> CurrentCleaner;
 extern std::atomic<uint32_t> NodeRefreshCounter;
 
 // The reporting function every cleaner is given.
-void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node);
+void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);

@@ -62,12 +62,18 @@ int MemoryTree::GetCheckIndex(TreeItem item) {
   return it == nodes_.end() ? kCheckNone : it->second.index;
 }
 
+uint64_t MemoryTree::GetItemData(TreeItem item) {
+  std::lock_guard lock(mutex_);
+  auto it = nodes_.find(item);
+  return it == nodes_.end() ? 0 : it->second.data;
+}
+
 void MemoryTree::SetCheckIndex(TreeItem item, int index) {
   std::lock_guard lock(mutex_);
   if (auto it = nodes_.find(item); it != nodes_.end()) it->second.index = index;
 }
 
-TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent, int index) {
+TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) {
   std::lock_guard lock(mutex_);
   if (parent && !nodes_.count(parent)) return 0;
   const TreeItem id = nextId_++;
@@ -75,6 +81,7 @@ TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent, int i
   node.parent = parent;
   node.text = text;
   node.index = index;
+  node.data = data;
   (parent ? nodes_[parent].children : roots_).push_back(id);
   return id;
 }

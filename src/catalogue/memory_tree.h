@@ -18,9 +18,10 @@ class MemoryTree : public ISelectionTree {
   TreeItem GetNextSiblingItem(TreeItem item) override;
   TreeItem GetPrevSiblingItem(TreeItem item) override;
   int GetCheckIndex(TreeItem item) override;
+  uint64_t GetItemData(TreeItem item) override;
   void SetCheckIndex(TreeItem item, int index) override;
   using ISelectionTree::InsertItem;
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) override;
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) override;
   void SetItemText(TreeItem item, const std::wstring& text) override;
   void Expand(TreeItem item) override;
   void Collapse(TreeItem item) override;
@@ -37,6 +38,7 @@ class MemoryTree : public ISelectionTree {
     std::vector<TreeItem> children;
     std::wstring text;
     int index = kCheckUnticked;
+    uint64_t data = 0;
     bool expanded = false;
   };
   // The sibling list holding the item; null when the item does not exist.

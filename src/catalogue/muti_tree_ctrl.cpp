@@ -100,15 +100,26 @@ int CMutiTreeCtrl::GetCheckIndex(TreeItem item) {
   return int(TreeView_GetItemState(hwnd_, Handle(item), TVIS_STATEIMAGEMASK) >> 12);
 }
 
+uint64_t CMutiTreeCtrl::GetItemData(TreeItem item) {
+  TVITEMW data{};
+  data.mask = TVIF_PARAM;
+  data.hItem = Handle(item);
+  if (!item || !TreeView_GetItem(hwnd_, &data)) return 0;
+  return uint64_t(data.lParam);
+}
+
 void CMutiTreeCtrl::SetCheckIndex(TreeItem item, int index) {
   TreeView_SetItemState(hwnd_, Handle(item), INDEXTOSTATEIMAGEMASK(index), TVIS_STATEIMAGEMASK);
 }
 
-TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent, int index) {
+TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) {
+  // A finding's tag is a byte count or an index, kept whole in the node's parameter.
+  static_assert(sizeof(LPARAM) >= sizeof(data), "the tree keeps 64-bit tags");
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? Handle(parent) : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_STATE;
+  insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
+  insert.item.lParam = LPARAM(data);
   insert.item.state = INDEXTOSTATEIMAGEMASK(index);
   insert.item.stateMask = TVIS_STATEIMAGEMASK;
   insert.item.pszText = const_cast<wchar_t*>(text.c_str());

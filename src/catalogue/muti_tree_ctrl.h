@@ -44,9 +44,10 @@ class CMutiTreeCtrl : public ISelectionTree {
   TreeItem GetNextSiblingItem(TreeItem item) override;
   TreeItem GetPrevSiblingItem(TreeItem item) override;
   int GetCheckIndex(TreeItem item) override;
+  uint64_t GetItemData(TreeItem item) override;
   void SetCheckIndex(TreeItem item, int index) override;
   using ISelectionTree::InsertItem;
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) override;
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) override;
   void SetItemText(TreeItem item, const std::wstring& text) override;
   void Expand(TreeItem item) override;
   void Collapse(TreeItem item) override;

@@ -6,20 +6,18 @@
 
 #include "engine/item_tree.h"
 
-// Check-box state of a node: its state-image index.
-enum CheckIndex : int { kCheckNone = 0, kCheckUnticked = 1, kCheckPartial = 2, kCheckTicked = 3 };
-
 // The tree of groups, items and found entries, as the workflow and the tick rules use it.
 class ISelectionTree : public IItemTree {
  public:
   virtual TreeItem GetParentItem(TreeItem item) = 0;  // 0 for a root
   virtual TreeItem GetPrevSiblingItem(TreeItem item) = 0;
-  virtual int GetCheckIndex(TreeItem item) = 0;
   virtual void SetCheckIndex(TreeItem item, int index) = 0;
-  // Inserts a node as the last child of parent (0: a root) with the check index.
-  virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) = 0;
+  // Inserts a node as the last child of parent (0: a root) with the check index and a
+  // tag that GetItemData gives back.
+  virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) = 0;
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) { return InsertItem(text, parent, index, 0); }
   // Inserts it unticked.
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent) { return InsertItem(text, parent, kCheckUnticked); }
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent) { return InsertItem(text, parent, kCheckUnticked, 0); }
   virtual void SetItemText(TreeItem item, const std::wstring& text) = 0;
   virtual void Expand(TreeItem item) = 0;
   virtual void Collapse(TreeItem item) = 0;

@@ -1,7 +1,5 @@
 #include "engine/cleaner_base.h"
 
-#include <vector>
-
 #include "app/result_text.h"
 #include "engine/run_state.h"
 
@@ -13,31 +11,45 @@ int ICleanerBase::ResetCounters() {
   totalBytes = 0;
   fileCount = 0;
   folderCount = 0;
+  cleaned = CleanedTotals();
+  foundEntries.clear();
   return 0;
+}
+
+void ICleanerBase::CleanListed(IItemTree& tree, const std::function<void(std::vector<ListedFinding>&)>& clean) {
+  // The listed findings are read, and the deleted ones' nodes removed, a chunk at a
+  // time: each call to the window's tree is a round trip to the window's thread.
+  constexpr size_t kChunk = 256;
+  std::vector<ListedFinding> chunk;
+  TreeItem next = tree.GetChildItem(itemNode);
+  while (next && !StopRequested()) {
+    chunk.clear();
+    tree.Batch([&] {
+      for (; next && chunk.size() < kChunk; next = tree.GetNextSiblingItem(next))
+        chunk.push_back({next, tree.GetItemText(next), tree.GetItemData(next), tree.GetCheckIndex(next) == kCheckTicked});
+    });
+    clean(chunk);
+    tree.Batch([&] {
+      for (const ListedFinding& finding : chunk)
+        if (finding.deleted) tree.DeleteItem(finding.node);
+    });
+  }
+  // Unticked, failed, or not reached before a stop: all of it is still listed.
+  uint32_t left = 0;
+  tree.Batch([&] {
+    for (TreeItem child = tree.GetChildItem(itemNode); child; child = tree.GetNextSiblingItem(child)) ++left;
+  });
+  cleaned.left = left;
 }
 
 void ICleanerBase::Clean(IItemTree* tree) {
   if (!tree) return;
-  // The listed entries are read, and their nodes removed, a chunk at a time: each call
-  // to the window's tree is a round trip to the window's thread.
-  constexpr size_t kChunk = 256;
-  std::vector<std::pair<TreeItem, std::wstring>> chunk;
-  while (!StopRequested()) {
-    chunk.clear();
-    tree->Batch([&] {
-      for (TreeItem child = tree->GetChildItem(itemNode); child && chunk.size() < kChunk;
-           child = tree->GetNextSiblingItem(child))
-        chunk.emplace_back(child, tree->GetItemText(child));
-    });
-    if (chunk.empty()) return;
-    // A stop leaves the remaining entries listed and undeleted.
-    size_t done = 0;
-    for (; done < chunk.size() && !StopRequested(); ++done) DeleteEntry(chunk[done].second);
-    // Removed whether or not the deletion succeeded.
-    tree->Batch([&] {
-      for (size_t i = 0; i < done; ++i) tree->DeleteItem(chunk[i].first);
-    });
-  }
+  CleanListed(*tree, [&](std::vector<ListedFinding>& chunk) {
+    for (ListedFinding& finding : chunk) {
+      if (StopRequested()) return;  // the rest stays listed and undeleted
+      finding.deleted = finding.ticked && DeleteEntry(finding.text, finding.tag);
+    }
+  });
 }
 
 void ICleanerBase::ReportTotals() {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "engine/item_tree.h"
 #include "platform/platform.h"
@@ -24,7 +26,9 @@ enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 
 class ICleanerBase;
 
-using ResultCallbackFn = void (*)(const std::wstring& text, uint32_t code, TreeItem node);
+// tag: with NotifyEntryFound, what the cleaner needs back to clean the finding (a file's
+// size, a registry finding's index); the window keeps it in the finding's node. 0 otherwise.
+using ResultCallbackFn = void (*)(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);
 using PathProvider = void (*)(ICleanerBase* cleaner);
 using RegistryScanFn = void (*)(platform::RegistryRoot root, const std::wstring& keyPath, ICleanerBase* cleaner);
 using RegistryCleanFn = void (*)(ICleanerBase* cleaner);
@@ -43,6 +47,29 @@ struct CleanerItemDesc {
   PathProvider pathProvider = nullptr;
 };
 
+// One registry key or value as a scan read it. A clean deletes exactly this, never what
+// the finding's shown text might be parsed back into: a value name may hold a backslash.
+struct RegistryFinding {
+  platform::RegistryRoot root = platform::RegistryRoot::None;
+  std::wstring keyPath;  // below root
+  std::wstring valueName;
+  bool wholeKey = false;  // the key itself with its subkeys and values, not one value
+  uint32_t weight = 1;    // what it adds to registryCount
+  bool selected = false;  // to be deleted by the clean in hand
+  bool deleted = false;   // set by the clean rule once it is gone
+};
+
+// What cleaning the last scan's findings really deleted, and what it left.
+struct CleanedTotals {
+  int32_t files = 0;
+  int32_t folders = 0;
+  uint32_t registry = 0;
+  uint64_t bytes = 0;
+  // Findings not deleted: still listed after a clean, or failed in a one-click run.
+  uint32_t left = 0;
+  bool DeletedAny() const { return files || folders || registry || bytes; }
+};
+
 class ICleanerBase {
  public:
   ICleanerBase() = default;
@@ -51,10 +78,12 @@ class ICleanerBase {
 
   // Gathers the findings: each is reported with NotifyEntryFound and counted.
   virtual void Scan() = 0;
-  // Zeroes the counters and the skip flag; always 0.
+  // Zeroes the counters, the cleaned totals and the skip flag and forgets the registry
+  // findings, so that a clean never reaches what an earlier scan found; always 0.
   virtual int ResetCounters();
-  // Deletes what the scan listed under itemNode, removing each child node; with no
-  // tree (a one-click run, whose findings were deleted as they were reported) nothing.
+  // Deletes the ticked findings listed under itemNode and removes their nodes; findings
+  // that are unticked or fail to delete stay listed. With no tree (a one-click run,
+  // whose findings were deleted as they were reported) nothing.
   virtual void Clean(IItemTree* tree);
   // Writes the item's final label through NotifyItemText.
   virtual void ReportTotals();
@@ -68,15 +97,18 @@ class ICleanerBase {
   int ScanFolderTree(const std::wstring& path);
   // Lists and counts one file if it can be opened for writing; size 0: read it from the file.
   ScanOutcome AccountFile(const std::wstring& path, uint32_t size);
-  // Deletes one listed file or empty folder and logs it; 1 on success.
-  int DeleteEntry(const std::wstring& path);
+  // Deletes one listed file or empty folder, logs it and adds it to the cleaned totals
+  // (a file with its listed size); a failure counts as left. 1 on success.
+  int DeleteEntry(const std::wstring& path, uint64_t listedSize);
   // Ends the program with a message when a path has lost its folder part.
   static void CheckPathSafety(const std::wstring& path);
   // 1 when the executable runs (case-blind), noting it in statusNote.
   int IsProcessRunning(const std::wstring& exeName);
 
   platform::RegistryRoot rootKey = platform::RegistryRoot::None;
-  std::list<std::wstring> foundEntries;
+  // Registry cleaners: the findings of the last scan, in the order listed; a finding's
+  // node carries its index.
+  std::vector<RegistryFinding> foundEntries;
   std::list<std::wstring> locations;
   int32_t skippedRunning = 0;
   int32_t countsFiles = 1;
@@ -86,6 +118,7 @@ class ICleanerBase {
   int32_t fileCount = 0;
   int32_t folderCount = 0;
   uint32_t registryCount = 0;
+  CleanedTotals cleaned;
   TreeItem categoryNode = 0;
   TreeItem itemNode = 0;
   std::wstring categoryName;
@@ -100,9 +133,23 @@ class ICleanerBase {
   // Takes the item's texts, tick default, group node and reporting function.
   void TakeItemDescription(const CleanerItemDesc& desc);
   // Reports through resultCallback, for this item's node.
-  void Report(const std::wstring& text, uint32_t code) {
-    if (resultCallback) resultCallback(text, code, itemNode);
+  void Report(const std::wstring& text, uint32_t code, uint64_t tag = 0) {
+    if (resultCallback) resultCallback(text, code, itemNode, tag);
   }
+
+ protected:
+  // A finding listed under itemNode, as a clean reads it.
+  struct ListedFinding {
+    TreeItem node;
+    std::wstring text;
+    uint64_t tag;
+    bool ticked;
+    bool deleted = false;  // set by the clean: the node is then removed
+  };
+  // Hands the listed findings to clean a chunk at a time, in order, until they are done
+  // or a stop is requested; removes the nodes of those it deleted and sets cleaned.left
+  // to the number still listed.
+  void CleanListed(IItemTree& tree, const std::function<void(std::vector<ListedFinding>&)>& clean);
 
  private:
   void ReportProgress(const std::wstring& path);
@@ -116,6 +163,11 @@ class CFileCleaner : public ICleanerBase {
 
   PathProvider pathProvider = nullptr;
 };
+
+// The names of the folders directly inside a folder (given with or without its final
+// backslash), in the file system's order. Folder links are left out, as the engine
+// leaves them out: patterns built on a listed name must never reach a link's target.
+std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder);
 
 // Files accounted since the last scanning notice, shared by every cleaner.
 extern uint32_t ProgressTick;

@@ -58,7 +58,7 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
         if (entry.isReparsePoint) continue;
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
         if (ScanPath(subPattern) != kScanFailed) {
-          Report(entry.fullPath, NotifyEntryFound);
+          Report(entry.fullPath, NotifyEntryFound, 0);
           ++folderCount;
         } else {
           result = kScanFailed;
@@ -86,6 +86,19 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
   return AccountFile(path, 0);
 }
 
+std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  const bool separated = !folder.empty() && folder.back() == L'\\';
+  auto find = platform::Files().FindFirst(folder + (separated ? L"" : L"\\") + std::wstring(kAllFiles));
+  if (!find) return names;
+  do {
+    const platform::FindEntry& entry = find->Entry();
+    if (entry.isFolder && !entry.isDots && !entry.isReparsePoint)
+      names.emplace_back(platform::FileNamePart(entry.fullPath));
+  } while (find->Next());
+  return names;
+}
+
 int ICleanerBase::ScanFolderTree(const std::wstring& path) {
   CheckPathSafety(path);
   auto find = platform::Files().FindFirst(path);
@@ -102,7 +115,7 @@ int ICleanerBase::ScanFolderTree(const std::wstring& path) {
     } else {
       totalBytes += entry.size;
       ++fileCount;
-      Report(entry.fullPath, NotifyEntryFound);
+      Report(entry.fullPath, NotifyEntryFound, entry.size);
       ReportProgress(entry.fullPath);
     }
   } while (find->Next());
@@ -120,12 +133,12 @@ ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size) {
   }
   totalBytes += size;
   ++fileCount;
-  Report(path, NotifyEntryFound);
+  Report(path, NotifyEntryFound, size);
   ReportProgress(path);
   return kScanUsable;
 }
 
-int ICleanerBase::DeleteEntry(const std::wstring& path) {
+int ICleanerBase::DeleteEntry(const std::wstring& path, uint64_t listedSize) {
   static constexpr std::wstring_view kFileMarker = L"-文件-";
   static constexpr std::wstring_view kFolderMarker = L"-文件夹-";
   platform::IFileSystem& files = platform::Files();
@@ -140,6 +153,12 @@ int ICleanerBase::DeleteEntry(const std::wstring& path) {
       marker = kFolderMarker;
     else
       return 0;
+  }
+  if (marker == kFileMarker) {
+    ++cleaned.files;
+    cleaned.bytes += listedSize;
+  } else {
+    ++cleaned.folders;
   }
   std::wstring line;
   line.reserve(title.size() + marker.size() + path.size() + 2);

@@ -26,12 +26,19 @@ void RecycleBin::Scan() {
     totalBytes += bytes;
   }
   if ((fileCount > 0 || totalBytes > 0) && resultCallback)
-    resultCallback(title + FormatFileTotals(fileCount, folderCount, totalBytes, false), NotifyItemText, itemNode);
+    Report(title + FormatFileTotals(fileCount, folderCount, totalBytes, false), NotifyItemText);
 }
 
 void RecycleBin::Clean(IItemTree*) {
-  if (fileCount == 0 && totalBytes == 0) return;
-  if (resultCallback) resultCallback(L"正在清理回收站.......", NotifyStatusText, 0);
+  // Nothing found, or already emptied since the scan.
+  if ((fileCount == 0 && totalBytes == 0) || cleaned.DeletedAny()) return;
+  if (resultCallback) resultCallback(L"正在清理回收站.......", NotifyStatusText, 0, 0);
   platform::IRecycleBin& bin = platform::RecycleBinOfAllDrives();
-  if (!bin.Empty(kNoConfirmation | kNoProgressUi)) bin.Empty(kNoConfirmation | kNoProgressUi | kNoSound);
+  if (bin.Empty(kNoConfirmation | kNoProgressUi) || bin.Empty(kNoConfirmation | kNoProgressUi | kNoSound)) {
+    cleaned.files = fileCount;
+    cleaned.bytes = totalBytes;
+    cleaned.left = 0;
+  } else {
+    cleaned.left = uint32_t(fileCount);  // what the bin held is all still there
+  }
 }

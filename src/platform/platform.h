@@ -113,10 +113,10 @@ class IIniFiles {
 class IRegistryKey {
  public:
   virtual ~IRegistryKey() = default;
-  // RegEnumValueW / RegEnumKeyExW with a name buffer of nameChars characters: false once
-  // the index passes the last entry, and for a name that does not fit the buffer.
-  virtual bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) = 0;
-  virtual bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) = 0;
+  // RegEnumValueW / RegEnumKeyExW: the name at the index, read whole whatever its
+  // length; false once the index passes the last entry.
+  virtual bool EnumValue(uint32_t index, std::wstring& name) = 0;
+  virtual bool EnumKey(uint32_t index, std::wstring& name) = 0;
   // RegQueryValueExW of a value of this key into data (*size bytes). On success *size
   // is the data's size; false when the value is missing or does not fit, and then the
   // buffer's contents are undefined.

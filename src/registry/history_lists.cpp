@@ -18,14 +18,16 @@ void ScanMruKey(RegistryRoot root, const std::wstring& location, ICleanerBase* c
   KeyPtr key = OpenLocation(cleaner, root, location);
   if (!key) return;
   ForEachValueName(*key, [&](const std::wstring& name) {
-    if (!IsMruOrder(name)) ListFinding(cleaner, LocationText(kCurrentUser, location, name), name);
+    if (!IsMruOrder(name))
+      ListFinding(cleaner, LocationText(kCurrentUser, location, name), ValueFinding(root, location, name));
   });
   ForEachSubkeyName(*key, [&](const std::wstring& subkey) {
     const std::wstring keyPath = location + L"\\" + subkey;
     KeyPtr sub = platform::Registry().OpenKey(root, keyPath, platform::kKeyAllAccess);
     if (!sub) return;
     ForEachValueName(*sub, [&](const std::wstring& name) {
-      if (!IsMruOrder(name)) ListFinding(cleaner, LocationText(kCurrentUser, keyPath, name), subkey + L"\\" + name);
+      if (!IsMruOrder(name))
+        ListFinding(cleaner, LocationText(kCurrentUser, keyPath, name), ValueFinding(root, keyPath, name));
     });
   });
 }
@@ -40,9 +42,7 @@ void ScanTypedUrls(RegistryRoot root, const std::wstring& location, ICleanerBase
     const std::wstring address = ReadText(*key, name, kHistoryValueBytes);
     const std::wstring shown = LocationText(kCurrentUser, location, name);
     cleaner->Report(shown, NotifyScanning);
-    cleaner->Report(shown + L"\\" + address, NotifyEntryFound);
-    cleaner->foundEntries.push_back(name);
-    cleaner->registryCount += 1;
+    ReportFinding(cleaner, shown + L"\\" + address, ValueFinding(root, location, name));
   });
 }
 
@@ -63,7 +63,7 @@ void ScanSearchHistory(RegistryRoot root, const std::wstring& location, ICleaner
     if (!sub) return;
     ForEachValueName(*sub, [&](const std::wstring& name) {
       if (!name.empty() && name != L"默认")
-        ListFinding(cleaner, LocationText(kCurrentUser, keyPath, name), subkey + L"\\" + name);
+        ListFinding(cleaner, LocationText(kCurrentUser, keyPath, name), ValueFinding(root, keyPath, name));
     });
   });
 }
@@ -75,9 +75,7 @@ void ScanPaintHistory(RegistryRoot root, const std::wstring& location, ICleanerB
   ForEachValueName(*key, [&](const std::wstring& name) {
     const std::wstring file = ReadText(*key, name, kHistoryValueBytes);
     cleaner->Report(locationLine, NotifyScanning);
-    cleaner->Report(locationLine + L":" + file, NotifyEntryFound);
-    cleaner->foundEntries.push_back(name);
-    cleaner->registryCount += 2;  // a Paint entry counts twice
+    ReportFinding(cleaner, locationLine + L":" + file, ValueFinding(root, location, name, 2));  // counts twice
   });
 }
 
@@ -88,6 +86,6 @@ void ScanArchiverHistory(RegistryRoot root, const std::wstring& location, IClean
     uint32_t size = 0;
     const std::wstring data = ReadText(*key, name, kHistoryValueBytes, &size);
     if (data.empty() || size == 0) return;
-    ListFinding(cleaner, LocationText(kCurrentUser, location, data), location + L"\\" + name);
+    ListFinding(cleaner, LocationText(kCurrentUser, location, data), ValueFinding(root, location, name));
   });
 }

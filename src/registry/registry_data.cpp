@@ -19,10 +19,39 @@ void CRegistryData::Scan() {
   for (const std::wstring& location : locations) registryScan(rootKey, location, this);
 }
 
-void CRegistryData::Clean(IItemTree*) {
+void CRegistryData::Clean(IItemTree* tree) {
   if (!registryClean) return;
-  registryClean(this);
-  foundEntries.clear();
+  if (!tree) {
+    // A one-click run: everything the scan found, nothing having been listed.
+    for (RegistryFinding& finding : foundEntries) finding.selected = !finding.deleted;
+    registryClean(this);
+    cleaned.left = 0;
+    for (RegistryFinding& finding : foundEntries) {
+      if (!finding.selected) continue;
+      finding.selected = false;
+      if (finding.deleted)
+        cleaned.registry += finding.weight;
+      else
+        ++cleaned.left;
+    }
+    return;
+  }
+  // A node reaches its finding by the index it was listed with; only ticked nodes are
+  // cleaned, and a node that names no finding of this scan is left alone.
+  CleanListed(*tree, [&](std::vector<ListedFinding>& chunk) {
+    for (const ListedFinding& listed : chunk)
+      if (listed.ticked && listed.tag < foundEntries.size())
+        foundEntries[listed.tag].selected = !foundEntries[listed.tag].deleted;
+    registryClean(this);
+    for (ListedFinding& listed : chunk) {
+      if (!listed.ticked || listed.tag >= foundEntries.size()) continue;
+      RegistryFinding& finding = foundEntries[listed.tag];
+      if (!finding.selected) continue;
+      finding.selected = false;
+      listed.deleted = finding.deleted;
+      if (finding.deleted) cleaned.registry += finding.weight;
+    }
+  });
 }
 
 std::wstring RootKeyName(RegistryRoot root) {
@@ -89,12 +118,17 @@ int ResolveCommandPath(const std::wstring& original) {
   // record is only ever deleted for a file known to be missing.
   if (text.size() < 2 || text[1] != L':') return 1;
 
+  // Every cut below is by position: a folder name that appears again further down the
+  // path (C:\Foo\Foo\app.exe) must not be cut out there too, or a present file
+  // would be judged missing.
+
   // A command line with arguments: the final component cut at its first space (or
   // dropped, so that the folder alone is tested).
   const std::wstring saved = text;
   const size_t lastSlash = text.rfind(L'\\');
-  const std::wstring component = lastSlash == std::wstring::npos ? text : text.substr(lastSlash + 1);
-  ReplaceAll(text, component, L"");
+  const size_t nameStart = lastSlash == std::wstring::npos ? 0 : lastSlash + 1;
+  const std::wstring component = text.substr(nameStart);
+  text.resize(nameStart);
   const size_t space = component.find(L' ');
   if (space != std::wstring::npos) text += component.substr(0, space);
   if (Exists(text)) return 1;
@@ -105,12 +139,11 @@ int ResolveCommandPath(const std::wstring& original) {
   const size_t firstSlash = text.find(L'\\');
   const std::wstring driveRoot = firstSlash == std::wstring::npos ? text : text.substr(0, firstSlash + 1);
   if (!Exists(driveRoot)) return 0;
-  std::wstring remainder = text;
-  ReplaceAll(remainder, driveRoot, L"");
+  std::wstring remainder = text.substr(driveRoot.size());
   std::wstring current = driveRoot, segment, rest;
   for (;;) {
     if (!Exists(current)) {
-      ReplaceAll(current, segment, L"");
+      current.resize(current.size() - segment.size());
       rest = segment;
       break;
     }
@@ -121,7 +154,7 @@ int ResolveCommandPath(const std::wstring& original) {
     }
     segment = remainder.substr(0, slash + 1);
     current += segment;
-    ReplaceAll(remainder, segment, L"");
+    remainder.erase(0, slash + 1);
   }
   for (wchar_t c : rest) {
     current += c;
@@ -130,57 +163,20 @@ int ResolveCommandPath(const std::wstring& original) {
   return 0;
 }
 
-namespace {
-
-using KeyPtr = std::unique_ptr<platform::IRegistryKey>;
-
-KeyPtr Open(RegistryRoot root, const std::wstring& path) {
-  return platform::Registry().OpenKey(root, path, platform::kKeyAllAccess);
-}
-
-const std::wstring& FirstLocation(const ICleanerBase& cleaner) {
-  static const std::wstring kNone;
-  return cleaner.locations.empty() ? kNone : cleaner.locations.front();
-}
-
-}  // namespace
-
-// Failures to open or delete are ignored here: a record already gone stays gone.
-
-void DeleteValuesInEveryLocation(ICleanerBase* cleaner) {
-  for (const std::wstring& location : cleaner->locations) {
-    KeyPtr key = Open(cleaner->rootKey, location);
-    if (!key) continue;
-    for (const std::wstring& name : cleaner->foundEntries) key->DeleteValue(name);
-  }
-}
-
-void DeleteFoundValues(ICleanerBase* cleaner) {
-  if (cleaner->foundEntries.empty()) return;
-  KeyPtr key = Open(cleaner->rootKey, FirstLocation(*cleaner));
-  if (!key) return;
-  for (const std::wstring& name : cleaner->foundEntries) key->DeleteValue(name);
-}
-
-void DeleteFoundSubkeys(ICleanerBase* cleaner) {
-  for (const std::wstring& subkey : cleaner->foundEntries)
-    platform::Registry().DeleteKeyTree(cleaner->rootKey, FirstLocation(*cleaner) + L"\\" + subkey);
-}
-
-void DeleteMruEntries(ICleanerBase* cleaner) {
-  for (const std::wstring& entry : cleaner->foundEntries) {
-    const size_t slash = entry.find(L'\\');
-    std::wstring path = FirstLocation(*cleaner);
-    if (slash != std::wstring::npos && slash > 0) path += L"\\" + entry.substr(0, slash);
-    if (KeyPtr key = Open(cleaner->rootKey, path))
-      key->DeleteValue(slash == std::wstring::npos ? entry : entry.substr(slash + 1));
-  }
-}
-
-void DeleteKeyedValues(ICleanerBase* cleaner) {
-  for (const std::wstring& entry : cleaner->foundEntries) {
-    const size_t slash = entry.rfind(L'\\');
-    if (slash == std::wstring::npos) continue;
-    if (KeyPtr key = Open(cleaner->rootKey, entry.substr(0, slash))) key->DeleteValue(entry.substr(slash + 1));
+void DeleteFoundEntries(ICleanerBase* cleaner) {
+  // Findings of one key come one after another: the key is opened once for them.
+  std::unique_ptr<platform::IRegistryKey> key;
+  const RegistryFinding* keyOf = nullptr;
+  for (RegistryFinding& finding : cleaner->foundEntries) {
+    if (!finding.selected) continue;
+    if (finding.wholeKey) {
+      finding.deleted = platform::Registry().DeleteKeyTree(finding.root, finding.keyPath);
+      continue;
+    }
+    if (!keyOf || keyOf->root != finding.root || keyOf->keyPath != finding.keyPath) {
+      key = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyAllAccess);
+      keyOf = &finding;
+    }
+    finding.deleted = key && key->DeleteValue(finding.valueName);
   }
 }

@@ -12,7 +12,8 @@ class CRegistryData : public ICleanerBase {
   CRegistryData(const CleanerItemDesc& desc, const wchar_t* const* keyPaths, size_t keyPathCount);
   // Runs the scan rule on every location in order.
   void Scan() override;
-  // Runs the clean rule on what the scans listed, then forgets it; the tree is not used.
+  // Runs the clean rule on the findings whose listed nodes are ticked (with no tree, a
+  // one-click run: on every finding); their nodes go once they are deleted.
   void Clean(IItemTree* tree) override;
 };
 
@@ -28,9 +29,6 @@ void ExpandLeadingEnvVar(std::wstring& text);
 // path count as present.
 int ResolveCommandPath(const std::wstring& text);
 
-// Clean rules.
-void DeleteValuesInEveryLocation(ICleanerBase* cleaner);
-void DeleteFoundValues(ICleanerBase* cleaner);
-void DeleteFoundSubkeys(ICleanerBase* cleaner);
-void DeleteMruEntries(ICleanerBase* cleaner);
-void DeleteKeyedValues(ICleanerBase* cleaner);
+// The clean rule of every registry item: deletes each selected finding, the value or the
+// whole key exactly as the scan read it, and marks the ones that are gone.
+void DeleteFoundEntries(ICleanerBase* cleaner);

@@ -36,11 +36,34 @@ std::wstring LocationText(const wchar_t* rootName, const std::wstring& path, con
   return text;
 }
 
-void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, const std::wstring& entry, uint32_t count) {
-  cleaner->Report(shown, NotifyEntryFound);
+RegistryFinding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
+                             uint32_t weight) {
+  RegistryFinding finding;
+  finding.root = root;
+  finding.keyPath = keyPath;
+  finding.valueName = name;
+  finding.weight = weight;
+  return finding;
+}
+
+RegistryFinding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath) {
+  RegistryFinding finding;
+  finding.root = root;
+  finding.keyPath = keyPath;
+  finding.wholeKey = true;
+  return finding;
+}
+
+void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding) {
+  // The finding's index goes with it, so that its listed node leads back to it.
+  cleaner->Report(shown, NotifyEntryFound, cleaner->foundEntries.size());
+  cleaner->registryCount += finding.weight;
+  cleaner->foundEntries.push_back(std::move(finding));
+}
+
+void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding) {
+  ReportFinding(cleaner, shown, std::move(finding));
   cleaner->Report(shown, NotifyScanning);
-  cleaner->foundEntries.push_back(entry);
-  cleaner->registryCount += count;
 }
 
 }  // namespace registry_rules

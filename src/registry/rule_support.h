@@ -1,6 +1,6 @@
 // What every registry scan rule does the same way: open the location or contribute
-// nothing, announce it, walk names with a 260-character buffer, read value data into a
-// zeroed buffer, and list findings.
+// nothing, announce it, walk names, read value data into a zeroed buffer, and list
+// findings.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,6 @@
 
 namespace registry_rules {
 
-inline constexpr size_t kNameChars = 260;
 // Value data buffer of the stale-record rules, whose findings are deleted: a record
 // whose data does not fit is not judged.
 inline constexpr uint32_t kValueBytes = 260;
@@ -32,19 +31,27 @@ std::wstring GetText(platform::RegistryRoot root, const std::wstring& path, cons
                      uint32_t bufferBytes);
 // "root\path:name".
 std::wstring LocationText(const wchar_t* rootName, const std::wstring& path, const std::wstring& name);
-// Reports a finding (found, then scanning, with the same text), keeps its entry, counts it.
-void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, const std::wstring& entry, uint32_t count = 1);
+// What a finding is: a value of root\keyPath, or that key as a whole.
+RegistryFinding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
+                             uint32_t weight = 1);
+RegistryFinding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath);
+// Reports a finding with the text shown for it (found, then scanning, with the same
+// text), keeps it, counts it.
+void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding);
+// Reports the finding as found only (the rules that show their own progress text).
+void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding);
 
-// Calls visit(name) for every value (or subkey) name, until the walk's first failing call.
+// Calls visit(name) for every value (or subkey) name, whatever its length, until the
+// walk's first failing call.
 template <typename Visit>
 void ForEachValueName(platform::IRegistryKey& key, Visit visit) {
   std::wstring name;
-  for (uint32_t i = 0; key.EnumValue(i, name, kNameChars); ++i) visit(name);
+  for (uint32_t i = 0; key.EnumValue(i, name); ++i) visit(name);
 }
 template <typename Visit>
 void ForEachSubkeyName(platform::IRegistryKey& key, Visit visit) {
   std::wstring name;
-  for (uint32_t i = 0; key.EnumKey(i, name, kNameChars); ++i) visit(name);
+  for (uint32_t i = 0; key.EnumKey(i, name); ++i) visit(name);
 }
 
 }  // namespace registry_rules

@@ -38,7 +38,8 @@ void ScanValueNames(RegistryRoot root, const std::wstring& location, ICleanerBas
   KeyPtr key = OpenLocation(cleaner, root, location);
   if (!key) return;
   ForEachValueName(*key, [&](const std::wstring& name) {
-    if (!name.empty() && !ResolveCommandPath(name)) ListFinding(cleaner, LocationText(rootName, location, name), name);
+    if (!name.empty() && !ResolveCommandPath(name))
+      ListFinding(cleaner, LocationText(rootName, location, name), ValueFinding(root, location, name));
   });
 }
 
@@ -52,7 +53,8 @@ void ScanArpCache(RegistryRoot root, const std::wstring& location, ICleanerBase*
     const std::wstring keyPath = location + L"\\" + subkey;
     const std::wstring image = ArpCacheImagePath(keyPath);
     if (image.size() < 2 || image[1] != L':') return;  // not a drive path
-    if (!ResolveCommandPath(image)) ListFinding(cleaner, std::wstring(kLocalMachine) + L"\\" + keyPath, subkey);
+    if (!ResolveCommandPath(image))
+      ListFinding(cleaner, std::wstring(kLocalMachine) + L"\\" + keyPath, KeyFinding(root, keyPath));
   });
 }
 
@@ -67,7 +69,7 @@ void ScanUninstallEntries(RegistryRoot root, const std::wstring& location, IClea
     const std::wstring keyPath = location + L"\\" + subkey;
     // No "UninstallString" (or one too long to read) reads as empty: present.
     const std::wstring command = GetText(RegistryRoot::LocalMachine, keyPath, L"UninstallString", kValueBytes);
-    if (!ResolveCommandPath(command)) ListFinding(cleaner, keyPath, subkey);
+    if (!ResolveCommandPath(command)) ListFinding(cleaner, keyPath, KeyFinding(root, keyPath));
   });
 }
 
@@ -78,7 +80,7 @@ void ScanHelpFiles(RegistryRoot root, const std::wstring& location, ICleanerBase
     const std::wstring folder = ReadText(*key, name, kValueBytes);
     if (folder.empty()) return;
     if (!ResolveCommandPath(folder + L"\\" + name))
-      ListFinding(cleaner, LocationText(kLocalMachine, location, name), name);
+      ListFinding(cleaner, LocationText(kLocalMachine, location, name), ValueFinding(root, location, name));
   });
 }
 

@@ -74,15 +74,12 @@ CQQTalkCache::CQQTalkCache(const CleanerItemDesc& desc) : CPathListCleaner(desc,
 CQQImageCache::CQQImageCache(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::None) {
   const std::wstring qqData = FindQqDataFolder();
   if (qqData.empty()) return;
-  auto find = platform::Files().FindFirst(qqData + L"*.*");
-  if (!find) return;
-  do {
-    const platform::FindEntry& entry = find->Entry();
-    if (entry.isDots || !entry.isFolder) continue;
-    const std::wstring account = qqData + std::wstring(platform::FileNamePart(entry.fullPath));
+  const std::wstring separator = qqData.back() == L'\\' ? L"" : L"\\";
+  for (const std::wstring& name : RealSubfolderNames(qqData)) {
+    const std::wstring account = qqData + separator + name;
     for (const wchar_t* folder : {L"\\Image\\", L"\\FileRecv\\"})
       if (platform::Files().PathExists(account + folder)) paths.push_back(account + folder + L"*.*");
-  } while (find->Next());
+  }
 }
 
 CFlashcookie::CFlashcookie(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::None) {

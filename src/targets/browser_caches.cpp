@@ -31,14 +31,8 @@ std::wstring FindTheWorldProgram() {
 }
 
 std::wstring FindFirefoxProfile() {
-  auto find = platform::Files().FindFirst(LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles\\*.*");
-  if (!find) return std::wstring();
-  do {
-    const platform::FindEntry& entry = find->Entry();
-    if (entry.isDots || !entry.isFolder) continue;
-    const std::wstring_view name = platform::FileNamePart(entry.fullPath);
-    if (name.find(L".default") != std::wstring_view::npos) return std::wstring(name);
-  } while (find->Next());
+  for (const std::wstring& name : RealSubfolderNames(LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles"))
+    if (name.find(L".default") != std::wstring::npos) return name;
   return std::wstring();
 }
 

@@ -60,7 +60,7 @@ TEST_F(EngineTest, LogThatCannotBeOpenedLosesWritesSilently) {
   WriteLogText(L"lost\r\n");
   AppendCleaningTimeLine();
   fs.AddFile(L"Q:\\missing\\a.tmp", 1);
-  EXPECT_EQ(cleaner.DeleteEntry(L"Q:\\missing\\a.tmp"), 1);  // deletion goes on without a log
+  EXPECT_EQ(cleaner.DeleteEntry(L"Q:\\missing\\a.tmp", 1), 1);  // deletion goes on without a log
 }
 
 #ifdef _WIN32

@@ -74,7 +74,7 @@ class GatedCleaner : public ICleanerBase {
     }
     ++fileCount;
     totalBytes += 10;
-    resultCallback(L"C:\\gated.tmp", NotifyEntryFound, itemNode);
+    resultCallback(L"C:\\gated.tmp", NotifyEntryFound, itemNode, 10);
   }
   void WaitUntilScanning() {
     std::unique_lock lock(mutex_);
@@ -354,7 +354,7 @@ TEST_F(WorkflowTest, ResultCodesSetTheStatusLineAndNodeTexts) {
   uint32_t calls = NodeRefreshCounter;
   for (const Case& c : cases) {
     const size_t before = view.Events().size();
-    ResultCallback(c.text, c.code, c.node);
+    ResultCallback(c.text, c.code, c.node, 0);
     EXPECT_EQ(NodeRefreshCounter, ++calls);
     if (c.status.empty())
       EXPECT_EQ(view.Events().size(), before);
@@ -372,13 +372,13 @@ TEST_F(WorkflowTest, LongScansRefreshTheNodeTotalsEvery501Calls) {
   CurrentCleaner = &item;
   workflow.ScanOnly = 1;
   NodeRefreshCounter = 500;
-  ResultCallback(L"C:\\a.tmp", NotifyEntryFound, item.itemNode);
+  ResultCallback(L"C:\\a.tmp", NotifyEntryFound, item.itemNode, 0);
   EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 1 字节)");  // 500 is not above 500
-  ResultCallback(L"C:\\b.tmp", NotifyEntryFound, item.itemNode);
+  ResultCallback(L"C:\\b.tmp", NotifyEntryFound, item.itemNode, 0);
   EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 2 个文件, 0 个文件夹, 10 字节)");
   EXPECT_EQ(NodeRefreshCounter, 1u);
   EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
-  ResultCallback(L"", NotifyEntryFound, item.itemNode);  // an empty finding is not listed
+  ResultCallback(L"", NotifyEntryFound, item.itemNode, 0);  // an empty finding is not listed
   EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
 }
 

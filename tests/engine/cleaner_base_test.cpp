@@ -1,38 +1,6 @@
-#include <map>
-
+#include "catalogue/memory_tree.h"
 #include "support/engine_fixture.h"
 
-namespace {
-
-// A tree of text nodes under the item node, as the selection tree holds a scan's findings.
-class FakeTree : public IItemTree {
- public:
-  std::map<TreeItem, std::vector<std::pair<TreeItem, std::wstring>>> children;
-  TreeItem nextId = 1000;
-
-  void Add(TreeItem parent, const std::wstring& text) { children[parent].push_back({nextId++, text}); }
-  TreeItem GetChildItem(TreeItem item) override {
-    auto& list = children[item];
-    return list.empty() ? 0 : list.front().first;
-  }
-  TreeItem GetNextSiblingItem(TreeItem item) override {
-    for (auto& [parent, list] : children)
-      for (size_t i = 0; i + 1 < list.size(); ++i)
-        if (list[i].first == item) return list[i + 1].first;
-    return 0;
-  }
-  std::wstring GetItemText(TreeItem item) override {
-    for (auto& [parent, list] : children)
-      for (auto& [id, text] : list)
-        if (id == item) return text;
-    return std::wstring();
-  }
-  void DeleteItem(TreeItem item) override {
-    for (auto& [parent, list] : children) std::erase_if(list, [&](const auto& c) { return c.first == item; });
-  }
-};
-
-}  // namespace
 
 TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
   struct Case {
@@ -80,55 +48,112 @@ TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
   cleaner.ReportTotals();  // no callback: nothing to report through, and no crash
 }
 
-TEST_F(EngineTest, ResetCountersZeroesCountsButKeepsNotesAndLists) {
+TEST_F(EngineTest, ResetCountersZeroesCountsAndForgetsFindingsButKeepsNotes) {
   cleaner.fileCount = cleaner.folderCount = 3;
   cleaner.totalBytes = 9;
   cleaner.registryCount = 4;
   cleaner.skippedRunning = 1;
   cleaner.present = 1;
   cleaner.statusNote = L"note";
-  cleaner.foundEntries.push_back(L"x");
+  cleaner.locations = {L"Software\\Loc"};
+  cleaner.cleaned.files = 2;
+  cleaner.cleaned.left = 1;
+  // A scan starts from nothing: what an earlier scan found can never reach a clean.
+  cleaner.foundEntries.push_back({platform::RegistryRoot::CurrentUser, L"Software\\Loc", L"stale"});
   EXPECT_EQ(cleaner.ResetCounters(), 0);
   EXPECT_EQ(cleaner.fileCount + cleaner.folderCount + int(cleaner.registryCount) + cleaner.skippedRunning, 0);
   EXPECT_EQ(cleaner.totalBytes, 0u);
+  EXPECT_FALSE(cleaner.cleaned.DeletedAny());
+  EXPECT_EQ(cleaner.cleaned.left, 0u);
+  EXPECT_TRUE(cleaner.foundEntries.empty());
   EXPECT_EQ(cleaner.present, 1);
   EXPECT_EQ(cleaner.statusNote, L"note");
-  EXPECT_EQ(cleaner.foundEntries.size(), 1u);
+  EXPECT_EQ(cleaner.locations.size(), 1u);
 }
 
-TEST_F(EngineTest, CleanDeletesEveryListedEntryAndRemovesItsNode) {
-  OpenLog();
+class CleanTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenLog();
+    cleaner.itemNode = tree.InsertItem(cleaner.title, 0, kCheckTicked);
+  }
+  // Lists a finding under the item with the size it was found with.
+  TreeItem List(const std::wstring& path, uint64_t size, bool ticked = true) {
+    return tree.InsertItem(path, cleaner.itemNode, ticked ? kCheckTicked : kCheckUnticked, size);
+  }
+  std::vector<std::wstring> Listed() {
+    std::vector<std::wstring> texts;
+    for (TreeItem child : tree.Children(cleaner.itemNode)) texts.push_back(tree.GetItemText(child));
+    return texts;
+  }
+  MemoryTree tree;
   const std::wstring temp = L"C:\\Temp";
-  fs.AddFile(temp + L"\\a.tmp", 1);
-  fs.AddFile(temp + L"\\sub\\b.tmp", 1);
+};
+
+TEST_F(CleanTest, DeletesOnlyTickedFindingsAndCountsOnlyWhatIsGone) {
+  fs.AddFile(temp + L"\\a.tmp", 10);
   fs.AddFile(temp + L"\\held.tmp", 1);
-  fs.HoldOpen(temp + L"\\held.tmp");
-  FakeTree tree;
-  for (const wchar_t* name : {L"\\a.tmp", L"\\held.tmp", L"\\sub\\b.tmp", L"\\sub"})
-    tree.Add(cleaner.itemNode, temp + name);
-  tree.Add(7, temp + L"\\other.tmp");  // another item's finding stays
+  fs.HoldOpen(temp + L"\\held.tmp");  // opened by another program since the scan
+  fs.AddFile(temp + L"\\keep.tmp", 4);
+  fs.AddFile(temp + L"\\sub\\b.tmp", 20);
+  List(temp + L"\\a.tmp", 10);
+  List(temp + L"\\held.tmp", 1);
+  List(temp + L"\\keep.tmp", 4, false);  // unticked by the user
+  List(temp + L"\\sub\\b.tmp", 20);
+  List(temp + L"\\sub", 0);
+  const TreeItem other = tree.InsertItem(L"其他", 0, kCheckTicked);
+  tree.InsertItem(temp + L"\\other.tmp", other, kCheckTicked, 1);  // another item's finding
 
   cleaner.Clean(&tree);
-  EXPECT_EQ(tree.GetChildItem(cleaner.itemNode), 0u);  // removed whether or not deleted
-  EXPECT_EQ(tree.children[7].size(), 1u);
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{temp + L"\\held.tmp", temp + L"\\keep.tmp"}));
+  EXPECT_EQ(tree.Children(other).size(), 1u);
   EXPECT_FALSE(fs.PathExists(temp + L"\\a.tmp"));
   EXPECT_FALSE(fs.PathExists(temp + L"\\sub"));
   EXPECT_TRUE(fs.PathExists(temp + L"\\held.tmp"));
+  EXPECT_TRUE(fs.PathExists(temp + L"\\keep.tmp"));
+  EXPECT_EQ(cleaner.cleaned.files, 2);
+  EXPECT_EQ(cleaner.cleaned.folders, 1);
+  EXPECT_EQ(cleaner.cleaned.bytes, 30u);
+  EXPECT_EQ(cleaner.cleaned.left, 2u);
   EXPECT_TRUE(g_reports.empty());
   EXPECT_EQ(LogBytes(),
             "用户临时文件-文件-C:\\Temp\\a.tmp\r\n用户临时文件-文件-C:\\Temp\\sub\\b.tmp\r\n"
             "用户临时文件-文件夹-C:\\Temp\\sub\r\n");
+
+  // Ticked again later, what was kept is cleaned by the next clean, and only that.
+  fs.Release(1);
+  SetItemCheck(tree, cleaner.itemNode, 1);
+  cleaner.Clean(&tree);
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(cleaner.cleaned.files, 4);
+  EXPECT_EQ(cleaner.cleaned.bytes, 35u);
+  EXPECT_EQ(cleaner.cleaned.left, 0u);
 }
 
-TEST_F(EngineTest, CleanWithoutTreeOrAfterStopDeletesNothing) {
-  fs.AddFile(L"C:\\Temp\\a.tmp", 1);
-  FakeTree tree;
-  tree.Add(cleaner.itemNode, L"C:\\Temp\\a.tmp");
+TEST_F(CleanTest, ManyFindingsKeptAmongDeletedOnesAreAllReached) {
+  // More findings than one chunk of the walk, every other one kept.
+  for (int i = 0; i < 700; ++i) {
+    const std::wstring path = temp + L"\\f" + std::to_wstring(i);
+    fs.AddFile(path, 1);
+    List(path, 1, i % 2 == 0);
+  }
+  cleaner.Clean(&tree);
+  EXPECT_EQ(cleaner.cleaned.files, 350);
+  EXPECT_EQ(cleaner.cleaned.left, 350u);
+  EXPECT_EQ(Listed().size(), 350u);
+  EXPECT_EQ(fs.FileCount(), 350u + 1);  // and the log
+}
+
+TEST_F(CleanTest, WithoutTreeOrAfterStopDeletesNothingAndLeavesEverythingListed) {
+  fs.AddFile(temp + L"\\a.tmp", 1);
+  List(temp + L"\\a.tmp", 1);
   cleaner.Clean(nullptr);
   RunState = kRunStateStopRequested;
   cleaner.Clean(&tree);
-  EXPECT_TRUE(fs.PathExists(L"C:\\Temp\\a.tmp"));
-  EXPECT_NE(tree.GetChildItem(cleaner.itemNode), 0u);
+  EXPECT_TRUE(fs.PathExists(temp + L"\\a.tmp"));
+  EXPECT_EQ(Listed().size(), 1u);
+  EXPECT_EQ(cleaner.cleaned.left, 1u);  // a stop is no clean
   EXPECT_TRUE(g_reports.empty());
 }
 

@@ -8,13 +8,13 @@ const std::wstring kTemp = L"C:\\Users\\user\\AppData\\Local\\Temp";
 
 // Deletes each entry as it is reported, as the window does in a one-click run.
 ICleanerBase* g_deletingCleaner = nullptr;
-void DeleteOnReport(const std::wstring& text, uint32_t code, TreeItem node) {
-  RecordReport(text, code, node);
-  if (code == NotifyEntryFound) g_deletingCleaner->DeleteEntry(text);
+void DeleteOnReport(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+  RecordReport(text, code, node, tag);
+  if (code == NotifyEntryFound) g_deletingCleaner->DeleteEntry(text, tag);
 }
 
-void StopOnFirstFind(const std::wstring& text, uint32_t code, TreeItem node) {
-  RecordReport(text, code, node);
+void StopOnFirstFind(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+  RecordReport(text, code, node, tag);
   if (code == NotifyEntryFound) RunState = kRunStateStopRequested;
 }
 
@@ -190,11 +190,15 @@ TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   fs.HoldOpen(kTemp + L"\\full\\keep.tmp");
   fs.AddFolder(kTemp + L"\\empty");
 
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\a.tmp"), 1);  // read-only: deleted at the second try
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\empty"), 1);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full\\keep.tmp"), 0);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full"), 0);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\missing"), 0);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\a.tmp", 7), 1);  // read-only: deleted at the second try
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\empty", 0), 1);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full\\keep.tmp", 1), 0);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full", 0), 0);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\missing", 5), 0);
+  // Only what is gone counts as cleaned, a file with the size it was listed with.
+  EXPECT_EQ(cleaner.cleaned.files, 1);
+  EXPECT_EQ(cleaner.cleaned.folders, 1);
+  EXPECT_EQ(cleaner.cleaned.bytes, 7u);
 
   EXPECT_EQ(LogBytes(),
             "用户临时文件-文件-C:\\Users\\user\\AppData\\Local\\Temp\\a.tmp\r\n"

@@ -385,16 +385,16 @@ TEST_P(PlatformContract, RecycleBinCountsTrashedFilesUntilEmptied) {
 
 class RegistryContract : public PlatformContract {
  protected:
-  std::vector<std::wstring> ValueNames(platform::IRegistryKey& key, size_t nameChars = 260) {
+  std::vector<std::wstring> ValueNames(platform::IRegistryKey& key) {
     std::vector<std::wstring> names;
     std::wstring name;
-    for (uint32_t i = 0; key.EnumValue(i, name, nameChars); ++i) names.push_back(name);
+    for (uint32_t i = 0; key.EnumValue(i, name); ++i) names.push_back(name);
     return names;
   }
   std::set<std::wstring> SubkeyNames(platform::IRegistryKey& key) {
     std::set<std::wstring> names;
     std::wstring name;
-    for (uint32_t i = 0; key.EnumKey(i, name, 260); ++i) names.insert(name);
+    for (uint32_t i = 0; key.EnumKey(i, name); ++i) names.insert(name);
     return names;
   }
 };
@@ -405,23 +405,22 @@ using platform::ToUtf16Le;
 TEST_P(RegistryContract, KeysEnumerateTheirValuesAndSubkeys) {
   for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
     const std::wstring base = fixture->TestKey(root);
-    const std::wstring longName(300, L'n');
+    const std::wstring longName(300, L'n'), longerName(16383, L'm');
     fixture->SetRegValue(root, base, L"zeta", platform::kRegSz, ToUtf16Le(L"1"));
     fixture->SetRegValue(root, base, L"MRUListEx", platform::kRegBinary, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
     fixture->SetRegValue(root, base, L"alpha", platform::kRegDword, {7, 0, 0, 0});
     fixture->SetRegValue(root, base, longName, platform::kRegSz, ToUtf16Le(L"long"));
+    fixture->SetRegValue(root, base, longerName, platform::kRegSz, ToUtf16Le(L"the longest a name can be"));
     fixture->SetRegValue(root, base + L"\\txt", L"0", platform::kRegBinary, {1, 2, 3});
     fixture->SetRegValue(root, base + L"\\文档", L"名", platform::kRegSz, ToUtf16Le(L"值"));
 
     auto key = fixture->Registry().OpenKey(root, base, platform::kKeyAllAccess);
     ASSERT_NE(key, nullptr);
-    // The order is the platform's (Windows: as created, Wine: by name). A name that
-    // does not fit the buffer ends the walk where it stands.
-    const auto all = ValueNames(*key, 400);
-    EXPECT_EQ(std::set<std::wstring>(all.begin(), all.end()),
-              (std::set<std::wstring>{L"zeta", L"MRUListEx", L"alpha", longName}));
-    const auto fitting = ValueNames(*key);
-    EXPECT_EQ(fitting, std::vector<std::wstring>(all.begin(), std::find(all.begin(), all.end(), longName)));
+    // The order is the platform's (Windows: as created, Wine: by name). A name longer
+    // than MAX_PATH is read whole and the walk goes on past it.
+    const auto all = ValueNames(*key);
+    EXPECT_EQ(std::multiset<std::wstring>(all.begin(), all.end()),
+              (std::multiset<std::wstring>{L"zeta", L"MRUListEx", L"alpha", longName, longerName}));
     EXPECT_EQ(SubkeyNames(*key), (std::set<std::wstring>{L"txt", L"文档"}));
     EXPECT_EQ(fixture->Registry().OpenKey(root, base + L"\\missing", platform::kKeyAllAccess), nullptr);
     EXPECT_NE(fixture->Registry().OpenKey(root, base + L"\\TXT", platform::kKeyAllAccess), nullptr);

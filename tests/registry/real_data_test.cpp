@@ -122,14 +122,15 @@ TEST_F(RealDataTest, UninstallEntriesOfARealMachine) {
   const std::wstring loc = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
   auto item = Item(L"ScanInvalUninstall");
   item->Scan();
-  const std::vector<std::wstring> stale(item->foundEntries.begin(), item->foundEntries.end());
   const auto all = memory.registry.SubkeyNames(RegistryRoot::LocalMachine, loc);
   ASSERT_EQ(all.size(), 5u);
   // The two Anaconda entries point at programs that exist (one behind an argument with
   // a backslash of its own); the other three programs are gone.
-  EXPECT_EQ(stale.size(), 3u);
-  for (const std::wstring& subkey : stale)
-    EXPECT_EQ(subkey.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(subkey);
+  EXPECT_EQ(item->foundEntries.size(), 3u);
+  for (const RegistryFinding& stale : item->foundEntries) {
+    EXPECT_TRUE(stale.wholeKey);
+    EXPECT_EQ(stale.keyPath.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(stale.keyPath);
+  }
   item->Clean(nullptr);
   EXPECT_EQ(memory.registry.SubkeyNames(RegistryRoot::LocalMachine, loc).size(), 2u);
 }

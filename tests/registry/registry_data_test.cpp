@@ -14,7 +14,7 @@ class RegistryDataTest : public EngineTest {
 std::vector<std::wstring> g_scanned;
 void RecordLocation(RegistryRoot, const std::wstring& location, ICleanerBase* cleaner) {
   g_scanned.push_back(location);
-  cleaner->foundEntries.push_back(location + L"-found");
+  cleaner->foundEntries.push_back({RegistryRoot::CurrentUser, location, L"found"});
 }
 int g_cleans = 0;
 void CountClean(ICleanerBase*) { ++g_cleans; }
@@ -70,6 +70,7 @@ TEST_F(RegistryDataTest, ResolveCommandPathTellsPresentFromMissing) {
   fs.AddFile(L"C:\\Program Files\\App\\un.exe");
   fs.AddFile(L"C:\\Windows\\System32\\rundll32.exe");
   fs.AddFolder(L"C:\\Gon");
+  fs.AddFile(L"C:\\Program Files\\Foo\\Foo\\un ins.exe");
   struct Case {
     std::wstring text;
     int present;
@@ -90,6 +91,11 @@ TEST_F(RegistryDataTest, ResolveCommandPathTellsPresentFromMissing) {
       {L"\\\\?\\C:\\Program Files\\App\\uninst.exe", 1},
       {L"\\??\\C:\\Lost\\x.sys", 0},
       {L"@%SystemRoot%\\system32\\shell32.dll,-22", 1},
+      // A folder name that repeats is cut where the walk is, not everywhere.
+      {L"\"C:\\Program Files\\Foo\\Foo\\un ins.exe\" /S", 1},
+      {L"C:\\Program Files\\Foo\\Foo\\un ins.exe /S", 1},
+      {L"C:\\Program Files\\Foo\\Foo\\gone.exe", 1},
+      {L"C:\\Program Files\\Foo\\Gone Foo\\Foo\\x.exe", 0},
   };
   for (const Case& c : cases) {
     const std::wstring copy = c.text;
@@ -117,55 +123,51 @@ TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
   g_cleans = 0;
   item.Scan();
   EXPECT_EQ(g_scanned, (std::vector<std::wstring>{L"Software\\A", L"Software\\B", L"Software\\C"}));
-  item.ResetCounters();
-  EXPECT_EQ(item.foundEntries.size(), 3u);  // kept until a clean
   item.Clean(nullptr);
   EXPECT_EQ(g_cleans, 1);
-  EXPECT_TRUE(item.foundEntries.empty());
+  EXPECT_EQ(item.cleaned.left, 3u);  // the rule deleted none of them
+  item.ResetCounters();
+  EXPECT_TRUE(item.foundEntries.empty());  // the next scan starts from nothing
 
   desc.registryScan = nullptr;
   desc.registryClean = nullptr;
   CRegistryData bare(desc, paths, 1);
-  bare.foundEntries.push_back(L"x");
+  bare.foundEntries.push_back({RegistryRoot::CurrentUser, L"Software\\A", L"x"});
   bare.Scan();
   bare.Clean(nullptr);
   EXPECT_EQ(bare.foundEntries.size(), 1u);  // no clean rule: the entries stay
+  EXPECT_EQ(bare.cleaned.left, 0u);
 }
 
-TEST_F(RegistryDataTest, CleanRulesDeleteExactlyWhatIsListed) {
+TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
   const std::wstring loc = L"Software\\Loc";
-  for (const wchar_t* name : {L"0", L"3", L"keep", L"MRUListEx"})
-    reg.SetString(RegistryRoot::CurrentUser, loc, name, L"v");
-  for (const wchar_t* name : {L"a", L"b", L"MRUListEx"})
-    reg.SetString(RegistryRoot::CurrentUser, loc + L"\\txt", name, L"v");
+  for (const wchar_t* name : {L"0", L"txt\\a", L"keep"}) reg.SetString(RegistryRoot::CurrentUser, loc, name, L"v");
+  for (const wchar_t* name : {L"a", L"b"}) reg.SetString(RegistryRoot::CurrentUser, loc + L"\\txt", name, L"v");
   reg.SetString(RegistryRoot::CurrentUser, loc + L"\\Old\\Deep", L"v", L"v");
-  reg.SetString(RegistryRoot::CurrentUser, L"Software\\Other", L"3", L"v");
+  reg.SetString(RegistryRoot::LocalMachine, loc, L"0", L"v");
   TestCleaner item;
-  item.rootKey = RegistryRoot::CurrentUser;
-  item.locations = {loc, L"Software\\Other"};
+  auto value = [](const std::wstring& key, const std::wstring& name) {
+    return RegistryFinding{RegistryRoot::CurrentUser, key, name};
+  };
+  auto key = [](const std::wstring& path) { return RegistryFinding{RegistryRoot::CurrentUser, path, L"", true}; };
+  item.foundEntries = {
+      value(loc, L"txt\\a"),        // a name holding a backslash: this value, not "a" of subkey "txt"
+      value(loc, L"0"),               // of this root only
+      value(loc + L"\\txt", L"b"),  //
+      key(loc + L"\\Old"),          // with everything below it
+      value(loc, L"missing"),         // already gone: not deleted
+      key(loc + L"\\Missing"),
+      value(loc, L"keep"),  // not selected
+  };
+  for (size_t i = 0; i + 1 < item.foundEntries.size(); ++i) item.foundEntries[i].selected = true;
+  DeleteFoundEntries(&item);
 
-  item.foundEntries = {L"txt\\a", L"3", L"nowhere\\x"};
-  DeleteMruEntries(&item);
-  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), (std::vector<std::wstring>{L"b", L"MRUListEx"}));
-  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"0", L"keep", L"MRUListEx"}));
-
-  item.foundEntries = {loc + L"\\txt\\b"};
-  DeleteKeyedValues(&item);
-  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), std::vector<std::wstring>{L"MRUListEx"});
-
-  item.foundEntries = {L"Old", L"Missing"};
-  DeleteFoundSubkeys(&item);
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), std::vector<std::wstring>{L"keep"});
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), std::vector<std::wstring>{L"a"});
   EXPECT_FALSE(reg.KeyExists(RegistryRoot::CurrentUser, loc + L"\\Old"));
-  EXPECT_TRUE(reg.KeyExists(RegistryRoot::CurrentUser, loc + L"\\txt"));
-
-  item.foundEntries = {L"0"};
-  DeleteFoundValues(&item);
-  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"keep", L"MRUListEx"}));
-
-  reg.SetString(RegistryRoot::CurrentUser, loc, L"3", L"v");
-  item.foundEntries = {L"3"};
-  DeleteValuesInEveryLocation(&item);
-  EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), (std::vector<std::wstring>{L"keep", L"MRUListEx"}));
-  EXPECT_TRUE(reg.ValueNames(RegistryRoot::CurrentUser, L"Software\\Other").empty());
+  EXPECT_EQ(reg.ValueNames(RegistryRoot::LocalMachine, loc), std::vector<std::wstring>{L"0"});
+  std::vector<bool> deleted;
+  for (const RegistryFinding& finding : item.foundEntries) deleted.push_back(finding.deleted);
+  EXPECT_EQ(deleted, (std::vector<bool>{true, true, true, true, false, false, false}));
   EXPECT_TRUE(g_reports.empty());  // cleaning reports nothing
 }

@@ -42,8 +42,21 @@ class ScanRulesTest : public EngineTest {
     }
     return lines;
   }
+  // What each finding names, below the item's first location: a value there by its
+  // name, a value of a key below it as "subkey:name", a whole key as "subkey\\".
   std::vector<std::wstring> Entries(const CRegistryData& item) {
-    return std::vector<std::wstring>(item.foundEntries.begin(), item.foundEntries.end());
+    std::vector<std::wstring> texts;
+    const std::wstring& location = item.locations.front();
+    for (const RegistryFinding& finding : item.foundEntries) {
+      EXPECT_EQ(finding.root, item.rootKey);
+      std::wstring key = finding.keyPath;
+      if (key.rfind(location + L"\\", 0) == 0)
+        key.erase(0, location.size() + 1);
+      else if (key == location)
+        key.clear();
+      texts.push_back(finding.wholeKey ? key + L"\\" : key.empty() ? finding.valueName : key + L":" + finding.valueName);
+    }
+    return texts;
   }
   // A "SlowInfoCache" record: the image path at byte 28, in a record of the given size.
   std::vector<uint8_t> SlowInfoCache(const std::wstring& image, size_t recordBytes = 552) {
@@ -82,44 +95,53 @@ TEST_F(ScanRulesTest, MissingOrForbiddenLocationsContributeNothing) {
 TEST_F(ScanRulesTest, TypedAddressesAreListedWithTheirAddress) {
   const std::wstring loc = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
   const std::wstring longUrl = L"http://example.com/" + std::wstring(300, L'q');  // beyond 260 bytes
+  const std::wstring longName(300, L'n');  // beyond the 260-character name buffer
   reg.SetString(kUser, loc, L"url1", L"http://a.example/");
   reg.SetString(kUser, loc, L"", L"default value is skipped");
+  reg.SetString(kUser, loc, longName, L"http://b.example/");  // hides nothing after it
   reg.SetString(kUser, loc, L"url2", longUrl);
-  auto item = Scan(kUser, {loc.c_str()}, ScanTypedUrls, DeleteValuesInEveryLocation);
+  auto item = Scan(kUser, {loc.c_str()}, ScanTypedUrls, DeleteFoundEntries);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
   EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"5 " + at + L":url1", L"2 " + at + L":url1\\http://a.example/",
+                              L"5 " + at + L":" + longName, L"2 " + at + L":" + longName + L"\\http://b.example/",
                               L"5 " + at + L":url2", L"2 " + at + L":url2\\" + longUrl}));
-  EXPECT_EQ(Entries(*item), (Lines{L"url1", L"url2"}));
+  EXPECT_EQ(Entries(*item), (Lines{L"url1", longName, L"url2"}));
   item->ReportTotals();
-  EXPECT_EQ(ReportedTexts(NotifyItemText), Lines{L"注册表项(共2条注册表)"});
+  EXPECT_EQ(ReportedTexts(NotifyItemText), Lines{L"注册表项(共3条注册表)"});
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L""});
-  item->Clean(nullptr);  // twice without a scan: nothing listed, nothing deleted
-  EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L""});
+  EXPECT_EQ(item->cleaned.registry, 3u);
+  reg.SetString(kUser, loc, L"url1", L"typed again");
+  item->Clean(nullptr);  // twice without a scan: nothing is deleted a second time
+  EXPECT_EQ(reg.ValueNames(kUser, loc), (Lines{L"", L"url1"}));
+  EXPECT_EQ(item->cleaned.registry, 3u);
 }
 
 TEST_F(ScanRulesTest, RecentDocumentsKeepTheirOrderValues) {
   const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs";
   for (const wchar_t* name : {L"0", L"1", L"MRUListEx", L"mrulist"})
     reg.SetValue(kUser, loc, name, platform::kRegBinary, {1, 2});
+  // A value whose name holds a backslash, named like the order value of a subkey.
+  reg.SetValue(kUser, loc, L"txt\\MRUList", platform::kRegBinary, {3});
   for (const wchar_t* name : {L"0", L"MRUList"}) reg.SetValue(kUser, loc + L"\\txt", name, platform::kRegBinary, {1});
-  auto item = Scan(kUser, {loc.c_str()}, ScanRecentDocs, DeleteMruEntries);
+  auto item = Scan(kUser, {loc.c_str()}, ScanRecentDocs, DeleteFoundEntries);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
   EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1",
                               L"5 " + at + L":1", L"2 " + at + L":mrulist", L"5 " + at + L":mrulist",
+                              L"2 " + at + L":txt\\MRUList", L"5 " + at + L":txt\\MRUList",
                               L"2 " + at + L"\\txt:0", L"5 " + at + L"\\txt:0"}));
-  EXPECT_EQ(Entries(*item), (Lines{L"0", L"1", L"mrulist", L"txt\\0"}));
+  EXPECT_EQ(Entries(*item), (Lines{L"0", L"1", L"mrulist", L"txt\\MRUList", L"txt:0"}));
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L"MRUListEx"});
-  EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\txt"), Lines{L"MRUList"});
+  EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\txt"), Lines{L"MRUList"});  // never listed, never deleted
 }
 
 TEST_F(ScanRulesTest, SearchHistoryListsSubkeyValuesOnly) {
   const std::wstring loc = L"Software\\Microsoft\\Search Assistant\\ACMru";
   reg.SetString(kUser, loc, L"top", L"not examined");
   for (const wchar_t* name : {L"000", L"默认", L"", L"MRUList"}) reg.SetString(kUser, loc + L"\\5603", name, L"q");
-  auto item = Scan(kUser, {loc.c_str()}, ScanSearchHistory, DeleteMruEntries);
-  EXPECT_EQ(Entries(*item), (Lines{L"5603\\000", L"5603\\MRUList"}));
+  auto item = Scan(kUser, {loc.c_str()}, ScanSearchHistory, DeleteFoundEntries);
+  EXPECT_EQ(Entries(*item), (Lines{L"5603:000", L"5603:MRUList"}));
   EXPECT_EQ(ReportedTexts(NotifyEntryFound)[0], L"HKEY_CURRENT_USER\\" + loc + L"\\5603:000");
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\5603"), (Lines{L"默认", L""}));
@@ -130,7 +152,7 @@ TEST_F(ScanRulesTest, PaintEntriesCountTwiceAndShowTheirFile) {
   const std::wstring loc = L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List";
   for (int i = 1; i <= 4; ++i)
     reg.SetString(kUser, loc, L"File" + std::to_wstring(i), L"C:\\pic" + std::to_wstring(i) + L".bmp");
-  auto item = Scan(kUser, {loc.c_str()}, ScanPaintHistory, DeleteFoundValues);
+  auto item = Scan(kUser, {loc.c_str()}, ScanPaintHistory, DeleteFoundEntries);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
   EXPECT_EQ(Notices()[1], L"5 " + at);
   EXPECT_EQ(Notices()[2], L"2 " + at + L":C:\\pic1.bmp");
@@ -144,15 +166,18 @@ TEST_F(ScanRulesTest, ArchiverHistoryShowsDataAndSkipsEmptyValues) {
                            L"Software\\WinRAR\\DialogEditHistory\\ExtrPath"};
   reg.SetString(kUser, locs[0], L"0", L"C:\\down\\a.rar");
   reg.SetString(kUser, locs[0], L"1", L"");
+  reg.SetString(kUser, locs[0], L"sub\\0", L"C:\\down\\b.rar");  // a name holding a backslash
+  reg.SetString(kUser, std::wstring(locs[0]) + L"\\sub", L"0", L"not history");
   reg.SetString(kUser, locs[1], L"0", L"x.zip");
-  auto item = Scan(kUser, {locs[0], locs[1], locs[2]}, ScanArchiverHistory, DeleteKeyedValues);
+  auto item = Scan(kUser, {locs[0], locs[1], locs[2]}, ScanArchiverHistory, DeleteFoundEntries);
   EXPECT_EQ(ReportedTexts(NotifyEntryFound),
             (Lines{L"HKEY_CURRENT_USER\\Software\\WinRAR\\ArcHistory:C:\\down\\a.rar",
+                   L"HKEY_CURRENT_USER\\Software\\WinRAR\\ArcHistory:C:\\down\\b.rar",
                    L"HKEY_CURRENT_USER\\Software\\WinRAR\\DialogEditHistory\\ArcName:x.zip"}));
-  EXPECT_EQ(Entries(*item),
-            (Lines{L"Software\\WinRAR\\ArcHistory\\0", L"Software\\WinRAR\\DialogEditHistory\\ArcName\\0"}));
+  EXPECT_EQ(Entries(*item), (Lines{L"0", L"sub\\0", L"Software\\WinRAR\\DialogEditHistory\\ArcName:0"}));
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, locs[0]), Lines{L"1"});
+  EXPECT_EQ(reg.ValueNames(kUser, std::wstring(locs[0]) + L"\\sub"), Lines{L"0"});  // never listed
   EXPECT_TRUE(reg.ValueNames(kUser, locs[1]).empty());
 }
 
@@ -178,8 +203,8 @@ TEST_F(ScanRulesTest, UninstallEntriesAreStaleOnlyWhenTheirProgramIsGone) {
     reg.SetString(kMachine, loc + L"\\" + e.subkey, L"DisplayName", e.subkey);
     if (e.command) reg.SetString(kMachine, loc + L"\\" + e.subkey, L"UninstallString", *e.command, e.type);
   }
-  auto item = Scan(kMachine, {loc.c_str()}, ScanUninstallEntries, DeleteFoundSubkeys);
-  EXPECT_EQ(Entries(*item), (Lines{L"Gone", L"OnD"}));  // subkeys enumerate in name order
+  auto item = Scan(kMachine, {loc.c_str()}, ScanUninstallEntries, DeleteFoundEntries);
+  EXPECT_EQ(Entries(*item), (Lines{L"Gone\\", L"OnD\\"}));  // subkeys enumerate in name order
   EXPECT_EQ(ReportedTexts(NotifyEntryFound), (Lines{loc + L"\\Gone", loc + L"\\OnD"}));  // no root name
   item->Clean(nullptr);
   EXPECT_EQ(reg.SubkeyNames(kMachine, loc),
@@ -198,8 +223,8 @@ TEST_F(ScanRulesTest, ArpCacheRecordsNameTheirProgramAtByte28) {
   for (char16_t c : std::u16string(u"Z:\\q")) unended.push_back(uint8_t(c)), unended.push_back(0);
   reg.SetValue(kMachine, loc + L"\\Unended", L"SlowInfoCache", platform::kRegBinary, unended);
   reg.CreateKey(kMachine, loc + L"\\NoRecord");
-  auto item = Scan(kMachine, {loc.c_str()}, ScanArpCache, DeleteFoundSubkeys);
-  EXPECT_EQ(Entries(*item), (Lines{L"Gone", L"Unended"}));
+  auto item = Scan(kMachine, {loc.c_str()}, ScanArpCache, DeleteFoundEntries);
+  EXPECT_EQ(Entries(*item), (Lines{L"Gone\\", L"Unended\\"}));
   EXPECT_EQ(ReportedTexts(NotifyEntryFound)[0], L"HKEY_LOCAL_MACHINE\\" + loc + L"\\Gone");
   item->Clean(nullptr);
   EXPECT_EQ(reg.SubkeyNames(kMachine, loc), (Lines{L"Here", L"NoRecord", L"Short", L"Unc"}));
@@ -247,7 +272,7 @@ TEST_F(ScanRulesTest, ValueNamedRecordsAreStaleWhenTheirPathIsGone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     for (const auto& [name, data] : c.values) reg.SetString(c.root, c.location, name, data);
-    auto item = Scan(c.root, {c.location.c_str()}, c.scan, DeleteFoundValues);
+    auto item = Scan(c.root, {c.location.c_str()}, c.scan, DeleteFoundEntries);
     EXPECT_EQ(Entries(*item), c.entries);
     EXPECT_EQ(ReportedTexts(NotifyEntryFound), Lines{c.rootName + L"\\" + c.location + L":" + c.entries[0]});
     item->Clean(nullptr);

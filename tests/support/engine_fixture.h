@@ -21,14 +21,15 @@ struct Report {
   std::wstring text;
   uint32_t code;
   TreeItem node;
+  uint64_t tag = 0;
   bool operator==(const Report&) const = default;
 };
 
 // What the cleaners reported, in order; filled by RecordReport.
 inline std::vector<Report> g_reports;
 
-inline void RecordReport(const std::wstring& text, uint32_t code, TreeItem node) {
-  g_reports.push_back({text, code, node});
+inline void RecordReport(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+  g_reports.push_back({text, code, node, tag});
 }
 
 // Texts reported with one code, in order.

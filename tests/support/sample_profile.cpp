@@ -78,11 +78,11 @@ RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
 }
 
 std::vector<std::wstring> g_found;
-void CollectFound(const std::wstring& text, uint32_t code, TreeItem) {
+void CollectFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
   if (code == NotifyEntryFound) g_found.push_back(text);
 }
 std::wstring g_label;
-void CollectLabel(const std::wstring& text, uint32_t code, TreeItem) {
+void CollectLabel(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
   if (code == NotifyItemText) g_label = text;
 }
 

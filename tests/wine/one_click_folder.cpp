@@ -17,10 +17,10 @@ struct FolderCleaner : ICleanerBase {
 FolderCleaner* g_cleaner = nullptr;
 int g_listed = 0, g_deleted = 0;
 
-void DeleteOnReport(const std::wstring& text, uint32_t code, TreeItem) {
+void DeleteOnReport(const std::wstring& text, uint32_t code, TreeItem, uint64_t size) {
   if (code != NotifyEntryFound) return;
   ++g_listed;
-  g_deleted += g_cleaner->DeleteEntry(text);
+  g_deleted += g_cleaner->DeleteEntry(text, size);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::wstring> g_found;
 
-void Collect(const std::wstring& text, uint32_t code, TreeItem) {
+void Collect(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
   if (code == NotifyEntryFound) g_found.push_back(text);
 }
 
@@ -31,10 +31,10 @@ void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<st
   if (!key) return;
   lines.insert(L"key " + RootKeyName(root) + L"\\" + path);
   std::wstring name;
-  for (uint32_t i = 0; key->EnumValue(i, name, 16384); ++i)
+  for (uint32_t i = 0; key->EnumValue(i, name); ++i)
     lines.insert(L"value " + RootKeyName(root) + L"\\" + path + L":" + name);
   std::vector<std::wstring> subkeys;
-  for (uint32_t i = 0; key->EnumKey(i, name, 256); ++i) subkeys.push_back(name);
+  for (uint32_t i = 0; key->EnumKey(i, name); ++i) subkeys.push_back(name);
   for (const std::wstring& sub : subkeys) ListTree(root, path + L"\\" + sub, lines);
 }
 

@@ -507,18 +507,14 @@ std::wstring ExpandVariables(const std::wstring& text) {
 class MemoryRegistryKey : public IRegistryKey {
  public:
   explicit MemoryRegistryKey(std::shared_ptr<Key> key) : key_(std::move(key)) {}
-  bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) override {
+  bool EnumValue(uint32_t index, std::wstring& name) override {
     if (key_->deleted || index >= key_->values.size()) return false;
-    const std::wstring& found = key_->values[index].name;
-    if (found.size() + 1 > nameChars) return false;
-    name = found;
+    name = key_->values[index].name;
     return true;
   }
-  bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) override {
+  bool EnumKey(uint32_t index, std::wstring& name) override {
     if (key_->deleted || index >= key_->subkeyNames.size()) return false;
-    const std::wstring& found = std::next(key_->subkeyNames.begin(), index)->second;
-    if (found.size() + 1 > nameChars) return false;
-    name = found;
+    name = std::next(key_->subkeyNames.begin(), index)->second;
     return true;
   }
   bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) override {

@@ -106,13 +106,13 @@ HKEY RootHandle(RegistryRoot root) {
 class Win32RegistryKey : public IRegistryKey {
  public:
   explicit Win32RegistryKey(UniqueRegKey key) : key_(std::move(key)) {}
-  bool EnumValue(uint32_t index, std::wstring& name, size_t nameChars) override {
-    return Enum(name, nameChars, [&](wchar_t* buffer, DWORD* length) {
+  bool EnumValue(uint32_t index, std::wstring& name) override {
+    return Enum(name, [&](wchar_t* buffer, DWORD* length) {
       return RegEnumValueW(key_.Get(), index, buffer, length, nullptr, nullptr, nullptr, nullptr);
     });
   }
-  bool EnumKey(uint32_t index, std::wstring& name, size_t nameChars) override {
-    return Enum(name, nameChars, [&](wchar_t* buffer, DWORD* length) {
+  bool EnumKey(uint32_t index, std::wstring& name) override {
+    return Enum(name, [&](wchar_t* buffer, DWORD* length) {
       return RegEnumKeyExW(key_.Get(), index, buffer, length, nullptr, nullptr, nullptr, nullptr);
     });
   }
@@ -137,10 +137,20 @@ class Win32RegistryKey : public IRegistryKey {
 
  private:
   template <typename Call>
-  static bool Enum(std::wstring& name, size_t nameChars, Call call) {
-    std::wstring buffer(nameChars, L'\0');
-    DWORD length = DWORD(nameChars);
-    if (call(buffer.data(), &length) != ERROR_SUCCESS) return false;  // past the end, or a name too long
+  static bool Enum(std::wstring& name, Call call) {
+    // Names fit MAX_PATH but for rare ones. A longer name is read again with room for the
+    // longest the registry allows (16,383 characters for a value, 255 for a key), so
+    // that it does not end the walk and hide the names after it.
+    constexpr DWORD kUsualChars = MAX_PATH, kLongestChars = 16384;
+    std::wstring buffer(kUsualChars, L'\0');
+    DWORD length = kUsualChars;
+    LSTATUS status = call(buffer.data(), &length);
+    if (status == ERROR_MORE_DATA) {
+      buffer.assign(kLongestChars, L'\0');
+      length = kLongestChars;
+      status = call(buffer.data(), &length);
+    }
+    if (status != ERROR_SUCCESS) return false;  // past the end
     name.assign(buffer.data(), length);
     return true;
   }
