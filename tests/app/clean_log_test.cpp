@@ -84,7 +84,7 @@ TEST(CleanLogOnWindows, LinesAreWrittenInTheChineseCodePage) {
 
   WriteLogText(L"\r\n清理时间:2009年\r\n");
   TestCleaner cleaner;
-  EXPECT_EQ(cleaner.DeleteEntry(junk), 1);
+  EXPECT_EQ(cleaner.DeleteEntry(junk, 0), 1);
   CleanLog.reset();
 
   std::ifstream in(std::filesystem::path(logPath), std::ios::binary);

@@ -5,6 +5,8 @@
 
 #include "catalogue/memory_tree.h"
 #include "engine/recycle_bin.h"
+#include "registry/registry_data.h"
+#include "registry/scan_rules.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -394,4 +396,145 @@ TEST_F(WorkflowTest, FindingsUnderAPartlyTickedItemTickItAgain) {
   EXPECT_EQ(ChildTexts(temp->itemNode).size(), 3u);  // every finding ticked
   EXPECT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckTicked);
   EXPECT_EQ(tree.GetCheckIndex(group), kCheckPartial);  // the update item is still unticked
+}
+
+namespace {
+
+class CleanSelectionTest : public WorkflowTest {
+ protected:
+  static constexpr wchar_t kTypedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  static constexpr wchar_t kSharedDlls[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
+  CRegistryData* AddRegistryItem(const wchar_t* title, platform::RegistryRoot root, const wchar_t* location,
+                                 RegistryScanFn scan) {
+    CleanerItemDesc desc;
+    desc.rootKey = root;
+    desc.title = title;
+    desc.registryScan = scan;
+    desc.registryClean = DeleteFoundEntries;
+    return Add(std::make_unique<CRegistryData>(desc, &location, 1), true);
+  }
+  // The finding listed under the item with this text.
+  TreeItem Finding(TreeItem item, const std::wstring& text) {
+    for (TreeItem child : tree.Children(item))
+      if (tree.GetItemText(child) == text) return child;
+    ADD_FAILURE() << "not listed: " << platform::ToUtf8(text);
+    return 0;
+  }
+  std::vector<std::wstring> Listed(TreeItem item) {
+    std::vector<std::wstring> texts;
+    for (TreeItem child : tree.Children(item)) texts.push_back(tree.GetItemText(child));
+    return texts;
+  }
+  platform::memory::MemoryRegistry& reg = memory.registry;
+};
+
+// A cleaner that lists what it is told to, as found, with the sizes given.
+class ListingCleaner : public ICleanerBase {
+ public:
+  void Scan() override {
+    for (const auto& [path, size] : findings) {
+      ++fileCount;
+      totalBytes += size;
+      Report(path, NotifyEntryFound, size);
+    }
+  }
+  std::vector<std::pair<std::wstring, uint64_t>> findings;
+};
+
+}  // namespace
+
+TEST_F(CleanSelectionTest, UntickedFindingsAreKeptAndOnlyWhatWasDeletedIsCounted) {
+  AddStandardItems();
+  CRegistryData* urls =
+      AddRegistryItem(L"浏览器地址栏历史记录", platform::RegistryRoot::CurrentUser, kTypedUrls, ScanTypedUrls);
+  reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url1", L"http://a.example/");
+  reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url2", L"http://b.example/");
+  SetClearedCount(10);
+  Run(&ScanWorkflow::StartScan);
+
+  // The user keeps one file and one typed address.
+  const std::wstring kept = kTemp + L"\\a.tmp";
+  const std::wstring keptUrl = L"HKEY_CURRENT_USER\\" + std::wstring(kTypedUrls) + L":url2\\http://b.example/";
+  ClickCheckBox(tree, Finding(temp->itemNode, kept));
+  ClickCheckBox(tree, Finding(urls->itemNode, keptUrl));
+  ASSERT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckPartial);
+  Run(&ScanWorkflow::StartClean);
+
+  EXPECT_TRUE(fs.PathExists(kept));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub"));
+  EXPECT_EQ(Listed(temp->itemNode), std::vector<std::wstring>{kept});
+  EXPECT_EQ(tree.GetCheckIndex(Finding(temp->itemNode, kept)), kCheckUnticked);
+  EXPECT_EQ(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls), std::vector<std::wstring>{L"url2"});
+  EXPECT_EQ(Listed(urls->itemNode), std::vector<std::wstring>{keptUrl});
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 1 个文件, 1 个文件夹, 1.95 KB)(已清理)(1 项未清理)");
+  EXPECT_EQ(tree.GetItemText(urls->itemNode), L"浏览器地址栏历史记录(共1条注册表)(已清理)(1 项未清理)");
+  EXPECT_EQ(view.LastStatus(), L"共清理 1 条注册表信息, 4 个文件, 1 个文件夹, 共 3.95 KB (4048 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 14);
+  EXPECT_EQ(GetClearedSize(), 4048);
+
+  // Ticked again, the kept ones go with the next clean, and the labels say all of it.
+  ClickCheckBox(tree, temp->itemNode);
+  ClickCheckBox(tree, urls->itemNode);
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_FALSE(fs.PathExists(kept));
+  EXPECT_TRUE(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls).empty());
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)(已清理)");
+  EXPECT_EQ(tree.GetItemText(urls->itemNode), L"浏览器地址栏历史记录(共2条注册表)(已清理)");
+  EXPECT_EQ(view.LastStatus(), L"共清理 1 条注册表信息, 1 个文件, 0 个文件夹, 共 100 字节 (100 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 15);
+}
+
+TEST_F(CleanSelectionTest, AnUntickedItemWithOneTickedFindingCleansThatFindingAlone) {
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  SetItemCheck(tree, temp->itemNode, 0);
+  ClickCheckBox(tree, Finding(temp->itemNode, kTemp + L"\\a.tmp"));
+  ASSERT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckPartial);
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\sub\\b.tmp"));
+  EXPECT_EQ(Listed(temp->itemNode), (std::vector<std::wstring>{kTemp + L"\\sub\\b.tmp", kTemp + L"\\sub"}));
+}
+
+TEST_F(CleanSelectionTest, ARegistryCleanReachesOnlyWhatTheLastScanListed) {
+  CRegistryData* dlls =
+      AddRegistryItem(L"无效的共享DLL", platform::RegistryRoot::LocalMachine, kSharedDlls, ScanSharedDlls);
+  reg.SetString(platform::RegistryRoot::LocalMachine, kSharedDlls, L"C:\\Gone\\x.dll", L"1");
+  Run(&ScanWorkflow::StartScan);
+  ASSERT_EQ(Listed(dlls->itemNode).size(), 1u);
+  fs.AddFile(L"C:\\Gone\\x.dll");  // the user puts the program back: the record is live again
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_TRUE(Listed(dlls->itemNode).empty());
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_EQ(reg.ValueNames(platform::RegistryRoot::LocalMachine, kSharedDlls),
+            std::vector<std::wstring>{L"C:\\Gone\\x.dll"});
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
+}
+
+TEST_F(CleanSelectionTest, WhatCouldNotBeDeletedStaysListedAndIsNotCounted) {
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  fs.HoldOpen(kTemp + L"\\sub\\b.tmp");  // opened by another program since the scan
+  memory.recycleBin.emptyFailures = 2;   // and the bin cannot be emptied
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_EQ(Listed(temp->itemNode), (std::vector<std::wstring>{kTemp + L"\\sub\\b.tmp", kTemp + L"\\sub"}));
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 100 字节)(已清理)(2 项未清理)");
+  EXPECT_EQ(tree.GetItemText(bin->itemNode), L"回收站(3 项未清理)");
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 1 个文件, 0 个文件夹, 共 100 字节 (100 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 1);
+  EXPECT_EQ(GetClearedSize(), 100);
+}
+
+TEST_F(CleanSelectionTest, OneClickCountsOnlyWhatItDeleted) {
+  auto listing = std::make_unique<ListingCleaner>();
+  listing->title = L"用户临时文件";
+  fs.AddFile(L"C:\\Temp\\a.tmp", 10);
+  listing->findings = {{L"C:\\Temp\\a.tmp", 10}, {L"C:\\Temp\\gone.tmp", 5}};  // one gone before its turn
+  ListingCleaner* item = Add(std::move(listing), true);
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_FALSE(fs.PathExists(L"C:\\Temp\\a.tmp"));
+  EXPECT_EQ(tree.GetItemText(item->itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 10 字节)(1 项未清理)");
+  EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 1 个文件, 0 个文件夹, 共 10 字节 (10 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 1);
+  EXPECT_EQ(GetClearedSize(), 10);
 }

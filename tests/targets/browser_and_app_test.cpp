@@ -181,3 +181,17 @@ TEST_F(BrowserAndAppTest, QqAccountsAndXunleiFolders) {
     EXPECT_EQ(FindXunleiCacheFolders(), c.patterns) << platform::ToUtf8(c.expCache + L"|" + c.cache + L"|" + c.store);
   }
 }
+
+// A folder link where a profile or an account folder is looked for is no such folder:
+// patterns built on it would scan, and clean, the link's target.
+TEST_F(BrowserAndAppTest, FolderLinksAreNeitherProfilesNorAccounts) {
+  fs.AddFile(L"C:\\Elsewhere\\Image\\photo.jpg", 10);
+  fs.AddFile(L"C:\\Elsewhere\\cache2\\entries\\x", 10);
+  fs.AddFolderLink(kLocal + L"\\Mozilla\\Firefox\\Profiles\\0.default", L"C:\\Elsewhere");  // first by name
+  fs.AddFolderLink(L"C:\\QQData\\10000", L"C:\\Elsewhere");
+  EXPECT_EQ(FindFirefoxProfile(), L"k3xq9z2m.default");
+  CQQImageCache images(Desc());
+  EXPECT_EQ(images.paths, (Paths{L"C:\\QQData\\10001\\Image\\*.*", L"C:\\QQData\\10001\\FileRecv\\*.*",
+                                 L"C:\\QQData\\10002\\Image\\*.*"}));
+  EXPECT_EQ(RealSubfolderNames(L"C:\\QQData"), (Paths{L"10001", L"10002"}));
+}

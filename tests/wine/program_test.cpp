@@ -10,6 +10,7 @@
 #include <tlhelp32.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,36 @@ class RemoteTree {
     std::vector<std::wstring> texts;
     for (HTREEITEM child : Children(item)) texts.push_back(Text(child));
     return texts;
+  }
+  HTREEITEM Child(HTREEITEM item, const std::wstring& text) {
+    for (HTREEITEM child : Children(item))
+      if (Text(child) == text) return child;
+    return nullptr;
+  }
+  // Clicks the node's check box as the user would: scrolled into view, the box found by
+  // the tree's own hit test left of the label.
+  bool ClickCheckBox(HTREEITEM item) {
+    SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));  // the message takes the node in the rectangle it fills
+    WriteProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
+    if (!SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote_))) return false;
+    ReadProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
+    const int y = (label.top + label.bottom) / 2;
+    for (int x = label.left; x > 0; --x) {
+      TVHITTESTINFO hit{};
+      hit.pt = {x, y};
+      WriteProcessMemory(process_, remote_, &hit, sizeof(hit), nullptr);
+      SendMessageW(tree_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(remote_));
+      ReadProcessMemory(process_, remote_, &hit, sizeof(hit), nullptr);
+      if (hit.hItem == item && (hit.flags & TVHT_ONITEMSTATEICON)) {
+        PostMessageW(tree_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageW(tree_, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        SendMessageW(tree_, WM_NULL, 0, 0);  // both handled
+        return true;
+      }
+    }
+    return false;
   }
 
  private:
@@ -274,6 +305,67 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   EXPECT_NE(log.find(L"junk29.tmp\r\n"), std::wstring::npos);
   EXPECT_GE(std::stoll(Setting(L"JunkFilesClearedCount")), 30);
   EXPECT_GT(std::stoll(Setting(L"JunkFilesClearedSize")), 0);
+}
+
+// What the user unticked, and what another program holds open since the scan, stay on
+// the disk and in the list; the summary, the counters and the log count only what went.
+TEST_F(Program, CleanKeepsWhatTheUserUntickedAndWhatCouldNotBeDeleted) {
+  const std::vector<fs::path> junk = MakeJunk(10);
+  SetTypedUrl(L"url7", L"http://e2e.example.com/");
+  SetTypedUrl(L"url8", L"http://kept.example.com/");
+  TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
+  Start();
+  RunAndWait(kScanButton, kScanSummary);
+  const HTREEITEM temp = tree_->Item(L"用户临时文件"), urls = tree_->Item(L"浏览器地址栏历史记录");
+  // The temporary folder's pattern doubles the separator after the folder.
+  const auto shown = [](const fs::path& path) {
+    std::wstring text = path.wstring();
+    return text.insert(TempFolder().size(), L"\\");
+  };
+  const std::wstring keptUrl = L"HKEY_CURRENT_USER\\" + std::wstring(kTypedUrls) + L":url8\\http://kept.example.com/";
+  for (HTREEITEM node : {tree_->Child(temp, shown(junk[0])), tree_->Child(urls, keptUrl)}) {
+    ASSERT_NE(node, nullptr) << "not listed";
+    ASSERT_TRUE(tree_->ClickCheckBox(node));
+    EXPECT_TRUE(WaitFor([&] { return tree_->CheckIndex(node) == 1; }, 5s)) << "not unticked";
+  }
+  EXPECT_EQ(tree_->CheckIndex(temp), 2);
+  HANDLE held = CreateFileW(junk[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  const std::wstring summary = RunAndWait(kCleanButton, kCleanSummary);
+  CloseHandle(held);
+  Screenshot("main-window-cleaned-with-kept.bmp");
+  EXPECT_TRUE(fs::exists(junk[0]));
+  EXPECT_TRUE(fs::exists(junk[1]));
+  for (size_t i = 2; i < junk.size(); ++i) EXPECT_FALSE(fs::exists(junk[i]));
+  EXPECT_TRUE(TypedUrlPresent(L"url8"));
+  EXPECT_FALSE(TypedUrlPresent(L"url7"));
+  const std::vector<std::wstring> left = tree_->ChildTexts(temp);
+  for (size_t i = 0; i < junk.size(); ++i)
+    EXPECT_EQ(std::count(left.begin(), left.end(), shown(junk[i])), i < 2 ? 1 : 0) << i;
+  EXPECT_EQ(tree_->ChildTexts(urls), std::vector<std::wstring>{keptUrl});
+  EXPECT_NE(tree_->Text(temp).find(L"项未清理)"), std::wstring::npos) << ToUtf8(tree_->Text(temp));
+  EXPECT_EQ(tree_->Text(urls), L"浏览器地址栏历史记录(共1条注册表)(已清理)(1 项未清理)");
+  Close();
+
+  // The log's lines are what the summary and the counters add up.
+  const std::wstring log = AnsiFileText(folder_ / L"QuibDeleteFile");
+  const auto lines = [&](const std::wstring& marker) {
+    size_t count = 0;
+    for (size_t at = log.find(marker); at != std::wstring::npos; at = log.find(marker, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(log.find(junk[0].filename().wstring()), std::wstring::npos);
+  EXPECT_EQ(log.find(junk[1].filename().wstring()), std::wstring::npos);
+  const std::wstring expected = L"共清理 1 条注册表信息, " + std::to_wstring(lines(L"-文件-")) + L" 个文件, " +
+                                std::to_wstring(lines(L"-文件夹-")) + L" 个文件夹, ";
+  EXPECT_EQ(summary.rfind(expected, 0), 0u) << ToUtf8(summary) << " / " << ToUtf8(expected);
+  EXPECT_EQ(Setting(L"JunkFilesClearedCount"), std::to_wstring(lines(L"-文件-")));
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrls, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    RegDeleteValueW(key, L"url8");
+    RegCloseKey(key);
+  }
 }
 
 TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
