@@ -6,8 +6,9 @@ namespace {
 
 // Carries a batch of calls (a std::function in lParam) to the tree's own thread.
 constexpr UINT kMsgRunBatch = WM_APP + 0x51;
-// Labels are paths and registry locations; a longer one is cut here.
-constexpr int kMaxLabel = 1024;
+// Labels are paths and registry locations: most fit the usual buffer, none is longer
+// than the longest path the system takes.
+constexpr size_t kUsualLabel = 1024, kLongestLabel = 65536;
 
 HTREEITEM Handle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
 TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
@@ -82,14 +83,20 @@ TreeItem CMutiTreeCtrl::GetNextSiblingItem(TreeItem item) { return NextItem(item
 TreeItem CMutiTreeCtrl::GetPrevSiblingItem(TreeItem item) { return NextItem(item, TVGN_PREVIOUS); }
 
 std::wstring CMutiTreeCtrl::GetItemText(TreeItem item) {
-  wchar_t text[kMaxLabel] = {};
-  TVITEMW data{};
-  data.mask = TVIF_TEXT;
-  data.hItem = Handle(item);
-  data.pszText = text;
-  data.cchTextMax = kMaxLabel;
-  if (!item || !TreeView_GetItem(hwnd_, &data)) return {};
-  return text;
+  // A finding's label is the path a clean deletes: it is read whole, never cut to a
+  // buffer, or a long path would come back as a shorter one naming something else.
+  std::wstring text(kUsualLabel, L'\0');
+  for (;;) {
+    TVITEMW data{};
+    data.mask = TVIF_TEXT;
+    data.hItem = Handle(item);
+    data.pszText = text.data();
+    data.cchTextMax = int(text.size());
+    if (!item || !TreeView_GetItem(hwnd_, &data)) return {};
+    const size_t length = wcsnlen(text.data(), text.size());
+    if (length + 1 < text.size() || text.size() >= kLongestLabel) return text.substr(0, length);
+    text.assign(text.size() * 4, L'\0');
+  }
 }
 
 void CMutiTreeCtrl::DeleteItem(TreeItem item) {

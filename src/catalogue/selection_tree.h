@@ -15,7 +15,9 @@ class ISelectionTree : public IItemTree {
   // Inserts a node as the last child of parent (0: a root) with the check index and a
   // tag that GetItemData gives back.
   virtual TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) = 0;
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) { return InsertItem(text, parent, index, 0); }
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index) {
+    return InsertItem(text, parent, index, 0);
+  }
   // Inserts it unticked.
   TreeItem InsertItem(const std::wstring& text, TreeItem parent) { return InsertItem(text, parent, kCheckUnticked, 0); }
   virtual void SetItemText(TreeItem item, const std::wstring& text) = 0;

@@ -26,7 +26,8 @@ void ICleanerBase::CleanListed(IItemTree& tree, const std::function<void(std::ve
     chunk.clear();
     tree.Batch([&] {
       for (; next && chunk.size() < kChunk; next = tree.GetNextSiblingItem(next))
-        chunk.push_back({next, tree.GetItemText(next), tree.GetItemData(next), tree.GetCheckIndex(next) == kCheckTicked});
+        chunk.push_back(
+            {next, tree.GetItemText(next), tree.GetItemData(next), tree.GetCheckIndex(next) == kCheckTicked});
     });
     clean(chunk);
     tree.Batch([&] {

@@ -1,7 +1,6 @@
 #include "catalogue/memory_tree.h"
 #include "support/engine_fixture.h"
 
-
 TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
   struct Case {
     const char* name;

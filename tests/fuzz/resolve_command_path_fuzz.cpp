@@ -11,9 +11,8 @@
 namespace {
 
 // The programs of the model machine, named by command lines the fuzzer builds on.
-const wchar_t* const kPrograms[] = {L"C:\\Program Files\\App\\uninst.exe",
-                                    L"C:\\Program Files\\Foo\\Foo\\un ins.exe", L"C:\\App\\app\\app",
-                                    L"C:\\Windows\\System32\\rundll32.exe"};
+const wchar_t* const kPrograms[] = {L"C:\\Program Files\\App\\uninst.exe", L"C:\\Program Files\\Foo\\Foo\\un ins.exe",
+                                    L"C:\\App\\app\\app", L"C:\\Windows\\System32\\rundll32.exe"};
 
 // The text names one of the programs, perhaps quoted, followed by a space and arguments
 // (none of the prefixes the test strips anywhere in the text).

@@ -152,10 +152,10 @@ TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
   auto key = [](const std::wstring& path) { return RegistryFinding{RegistryRoot::CurrentUser, path, L"", true}; };
   item.foundEntries = {
       value(loc, L"txt\\a"),        // a name holding a backslash: this value, not "a" of subkey "txt"
-      value(loc, L"0"),               // of this root only
+      value(loc, L"0"),             // of this root only
       value(loc + L"\\txt", L"b"),  //
       key(loc + L"\\Old"),          // with everything below it
-      value(loc, L"missing"),         // already gone: not deleted
+      value(loc, L"missing"),       // already gone: not deleted
       key(loc + L"\\Missing"),
       value(loc, L"keep"),  // not selected
   };

@@ -54,7 +54,9 @@ class ScanRulesTest : public EngineTest {
         key.erase(0, location.size() + 1);
       else if (key == location)
         key.clear();
-      texts.push_back(finding.wholeKey ? key + L"\\" : key.empty() ? finding.valueName : key + L":" + finding.valueName);
+      texts.push_back(finding.wholeKey ? key + L"\\"
+                      : key.empty()    ? finding.valueName
+                                       : key + L":" + finding.valueName);
     }
     return texts;
   }
@@ -126,10 +128,10 @@ TEST_F(ScanRulesTest, RecentDocumentsKeepTheirOrderValues) {
   for (const wchar_t* name : {L"0", L"MRUList"}) reg.SetValue(kUser, loc + L"\\txt", name, platform::kRegBinary, {1});
   auto item = Scan(kUser, {loc.c_str()}, ScanRecentDocs, DeleteFoundEntries);
   const std::wstring at = L"HKEY_CURRENT_USER\\" + loc;
-  EXPECT_EQ(Notices(), (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1",
-                              L"5 " + at + L":1", L"2 " + at + L":mrulist", L"5 " + at + L":mrulist",
-                              L"2 " + at + L":txt\\MRUList", L"5 " + at + L":txt\\MRUList",
-                              L"2 " + at + L"\\txt:0", L"5 " + at + L"\\txt:0"}));
+  EXPECT_EQ(Notices(),
+            (Lines{L"5 " + at, L"2 " + at + L":0", L"5 " + at + L":0", L"2 " + at + L":1", L"5 " + at + L":1",
+                   L"2 " + at + L":mrulist", L"5 " + at + L":mrulist", L"2 " + at + L":txt\\MRUList",
+                   L"5 " + at + L":txt\\MRUList", L"2 " + at + L"\\txt:0", L"5 " + at + L"\\txt:0"}));
   EXPECT_EQ(Entries(*item), (Lines{L"0", L"1", L"mrulist", L"txt\\MRUList", L"txt:0"}));
   item->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, loc), Lines{L"MRUListEx"});

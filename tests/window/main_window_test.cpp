@@ -121,6 +121,21 @@ TEST_F(MainWindow, CheckBoxClicksFollowTheThreeStateRulesAndAreStored) {
   EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
 }
 
+// What a clean reads back from a finding's node is what was listed: the whole path,
+// however long, and the tag it was listed with.
+TEST_F(MainWindow, FindingNodesGiveBackTheirWholeTextAndTag) {
+  CMutiTreeCtrl& tree = dialog.tree;
+  const TreeItem item = Item(L"ScanUserTempFile").itemNode;
+  for (size_t length : {size_t(10), size_t(1023), size_t(1024), size_t(5000)}) {
+    const std::wstring path = L"C:\\" + std::wstring(length, L'p');
+    const uint64_t size = 5'000'000'000ull + length;  // beyond 32 bits
+    const TreeItem node = tree.InsertItem(path, item, kCheckTicked, size);
+    EXPECT_EQ(tree.GetItemText(node), path) << length;
+    EXPECT_EQ(tree.GetItemData(node), size);
+    tree.DeleteItem(node);
+  }
+}
+
 TEST_F(MainWindow, NodeMenuGraysWhatTheTextCannotDo) {
   const std::wstring existingFile = ModuleFolderFile(L"config.ini");
   struct Case {

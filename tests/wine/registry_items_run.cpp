@@ -57,8 +57,9 @@ int main() {
     Print(L"[" + item->title + L"] " + std::to_wstring(item->registryCount));
     for (const std::wstring& text : g_found) Print(L"found " + text);
     for (const RegistryFinding& entry : item->foundEntries)
-      Print(entry.wholeKey ? L"entry key " + RootKeyName(entry.root) + L"\\" + entry.keyPath
-                           : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.keyPath + L":" + entry.valueName);
+      Print(entry.wholeKey
+                ? L"entry key " + RootKeyName(entry.root) + L"\\" + entry.keyPath
+                : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.keyPath + L":" + entry.valueName);
     items.push_back(std::move(item));
   }
   for (auto& item : items) item->Clean(nullptr);
