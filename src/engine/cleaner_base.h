@@ -98,7 +98,7 @@ class ICleanerBase {
   // Lists and counts one file if it can be opened for writing; size 0: read it from the file.
   ScanOutcome AccountFile(const std::wstring& path, uint32_t size);
   // Deletes one listed file or empty folder, logs it and adds it to the cleaned totals
-  // (a file with its listed size); a failure counts as left. 1 on success.
+  // (a file with its listed size); 1 on success, 0 with nothing counted.
   int DeleteEntry(const std::wstring& path, uint64_t listedSize);
   // Ends the program with a message when a path has lost its folder part.
   static void CheckPathSafety(const std::wstring& path);
