@@ -91,7 +91,8 @@ class ICleanerBase {
 
   // File engine: scans one pattern path ("*.*" recursively, "*.ext" in one folder, or
   // one file), listing every file that passes the write probe and every folder after
-  // its contents. Folder links are neither listed nor entered.
+  // its contents. Folder links, and names that are not one plain name, are neither
+  // listed nor entered.
   ScanOutcome ScanPath(const std::wstring& path);
   // Counts every file below a "*.*" folder pattern without the write probe; lists no folder.
   int ScanFolderTree(const std::wstring& path);
@@ -165,8 +166,9 @@ class CFileCleaner : public ICleanerBase {
 };
 
 // The names of the folders directly inside a folder (given with or without its final
-// backslash), in the file system's order. Folder links are left out, as the engine
-// leaves them out: patterns built on a listed name must never reach a link's target.
+// backslash), in the file system's order. Folder links and names that are not one plain
+// name are left out, as the engine leaves them out: patterns built on a listed name must
+// never reach outside the folder.
 std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder);
 
 // Files accounted since the last scanning notice, shared by every cleaner.

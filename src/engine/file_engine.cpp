@@ -16,6 +16,14 @@ constexpr std::wstring_view kAllFiles = L"*.*";
 
 bool IsPathPunctuation(wchar_t c) { return std::wstring_view(L"\\*:/.?\"<>|").find(c) != std::wstring_view::npos; }
 
+// A name the file system handed back that is not one plain name (empty, "." or "..",
+// or holding a separator) would, joined to its folder, name something outside it: it
+// is neither listed nor entered. Windows never gives such names, but a foreign or
+// damaged volume may, and Wine passes Linux names through as they are.
+bool IsPlainName(std::wstring_view name) {
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/") == std::wstring_view::npos;
+}
+
 }  // namespace
 
 void ICleanerBase::CheckPathSafety(const std::wstring& path) {
@@ -53,7 +61,7 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
     do {
       if (StopRequested()) return kScanUsable;
       const platform::FindEntry& entry = find->Entry();
-      if (entry.isDots) continue;
+      if (entry.isDots || !IsPlainName(entry.Name())) continue;
       if (entry.isFolder) {
         if (entry.isReparsePoint) continue;
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
@@ -77,7 +85,8 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
     do {
       if (StopRequested()) return kScanUsable;
       const platform::FindEntry& entry = find->Entry();
-      if (!entry.isFolder && !entry.isDots) result = AccountFile(entry.fullPath, uint32_t(entry.size));
+      if (!entry.isFolder && !entry.isDots && IsPlainName(entry.Name()))
+        result = AccountFile(entry.fullPath, uint32_t(entry.size));
     } while (find->Next());
     return result;
   }
@@ -93,8 +102,8 @@ std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder) {
   if (!find) return names;
   do {
     const platform::FindEntry& entry = find->Entry();
-    if (entry.isFolder && !entry.isDots && !entry.isReparsePoint)
-      names.emplace_back(platform::FileNamePart(entry.fullPath));
+    if (entry.isFolder && !entry.isDots && !entry.isReparsePoint && IsPlainName(entry.Name()))
+      names.emplace_back(entry.Name());
   } while (find->Next());
   return names;
 }
@@ -107,7 +116,7 @@ int ICleanerBase::ScanFolderTree(const std::wstring& path) {
   do {
     if (StopRequested()) return kScanUsable;
     const platform::FindEntry& entry = find->Entry();
-    if (entry.isDots) continue;
+    if (entry.isDots || !IsPlainName(entry.Name())) continue;
     if (entry.isFolder) {
       if (entry.isReparsePoint) continue;  // see ScanPath
       subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);

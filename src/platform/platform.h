@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,10 @@ inline constexpr uint32_t kKeyRead = 0x20019;
 
 struct FindEntry {
   std::wstring fullPath;  // folder of the pattern, a backslash, the entry's name
+  size_t nameOffset = 0;  // where the name starts in fullPath
+  // The name as the file system handed it back. Not always one plain name: a foreign or
+  // damaged volume (or a Linux name under Wine) may give "..", or a name holding "\".
+  std::wstring_view Name() const { return std::wstring_view(fullPath).substr(nameOffset); }
   bool isFolder = false;
   bool isDots = false;  // "." or ".."
   bool isReparsePoint = false;

@@ -172,6 +172,36 @@ TEST_F(EngineTest, FolderLinksAreNeitherListedNorEntered) {
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\sub"));  // still holds its link: removal fails silently
 }
 
+// Joined to their folder, such names would name the folder's parents: the sentinel
+// outside would be listed and deleted, and ".." would walk the same tree without end.
+TEST_F(EngineTest, NamesThatAreNotOnePlainNameAreNeitherListedNorEntered) {
+  const std::wstring up = L"..\\..\\..\\..\\..";  // from the temporary folder to C:\\ .
+  fs.AddFile(L"C:\\sentinel\\keep.txt", 5);
+  fs.AddFile(L"C:\\sentinel\\keep2.txt", 5);
+  fs.AddFile(kTemp + L"\\junk.tmp", 1);
+  fs.AddFile(kTemp + L"\\sub\\junk.tmp", 1);
+  fs.AddForeignEntry(kTemp, up + L"\\sentinel", true);
+  fs.AddForeignEntry(kTemp, up + L"\\sentinel\\keep2.txt", false);
+  fs.AddForeignEntry(kTemp, up + L"/sentinel", true);
+  fs.AddForeignEntry(kTemp + L"\\sub", L"..", true);
+  fs.AddForeignEntry(kTemp + L"\\sub", L".", false);
+  ASSERT_TRUE(fs.PathExists(kTemp + L"\\" + up + L"\\sentinel\\keep.txt"));  // what a joined name reaches
+
+  OpenLog();
+  g_deletingCleaner = &cleaner;
+  cleaner.resultCallback = DeleteOnReport;
+  cleaner.ScanPath(kTemp + L"\\*.*");
+  cleaner.ScanPath(kTemp + L"\\*.txt");
+  cleaner.ScanFolderTree(kTemp + L"\\*.*");
+  EXPECT_EQ(ReportedTexts(NotifyEntryFound),
+            (std::vector<std::wstring>{kTemp + L"\\junk.tmp", kTemp + L"\\sub\\junk.tmp", kTemp + L"\\sub"}));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub\\junk.tmp"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\sub"));  // still holds what it would not list
+  EXPECT_TRUE(fs.PathExists(L"C:\\sentinel\\keep.txt"));
+  EXPECT_TRUE(fs.PathExists(L"C:\\sentinel\\keep2.txt"));
+  EXPECT_EQ(RealSubfolderNames(kTemp), std::vector<std::wstring>{L"sub"});
+}
+
 TEST_F(EngineTest, ScanFolderTreeCountsEveryFileWithoutProbingOrListingFolders) {
   fs.AddFile(L"C:\\Windows\\Prefetch\\A.pf", 7);
   fs.AddFile(L"C:\\Windows\\Prefetch\\sub\\B.pf", 5'000'000'000ull);  // above 32 bits: counted in full

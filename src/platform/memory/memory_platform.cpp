@@ -37,14 +37,31 @@ std::wstring Folded(std::wstring_view name) {
   return key;
 }
 
-std::vector<std::wstring_view> SplitPath(std::wstring_view path) {
+// The parts of a registry path (separators: "\\"), or with files set of a file path
+// (Windows takes "/" as a separator there too).
+std::vector<std::wstring_view> SplitPath(std::wstring_view path, bool files = false) {
   std::vector<std::wstring_view> parts;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find(L'\\', start);
+    size_t end = path.find_first_of(files ? L"\\/" : L"\\", start);
     if (end == std::wstring_view::npos) end = path.size();
     if (end > start) parts.push_back(path.substr(start, end - start));
     start = end + 1;
+  }
+  return parts;
+}
+
+// The parts of a path as Windows reads it before opening anything: "." dropped, ".."
+// taking away the part before it (never the drive), whatever that part is.
+std::vector<std::wstring_view> NormalizedParts(std::wstring_view path) {
+  std::vector<std::wstring_view> parts;
+  for (std::wstring_view part : SplitPath(path, true)) {
+    if (part == L".") continue;
+    if (part == L"..") {
+      if (parts.size() > 1) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
   }
   return parts;
 }
@@ -70,7 +87,7 @@ class MemoryFind : public IFindFile {
   MemoryFind(std::wstring folder, std::vector<std::shared_ptr<Node>> entries) : entries_(std::move(entries)) {
     entry_.fullPath = std::move(folder);
     entry_.fullPath += L'\\';
-    prefixLength_ = entry_.fullPath.size();
+    entry_.nameOffset = entry_.fullPath.size();
     Fill();
   }
   const FindEntry& Entry() const override { return entry_; }
@@ -83,7 +100,7 @@ class MemoryFind : public IFindFile {
  private:
   void Fill() {
     const Node& node = *entries_[index_];
-    entry_.fullPath.resize(prefixLength_);
+    entry_.fullPath.resize(entry_.nameOffset);
     entry_.fullPath += node.name;
     entry_.isFolder = node.folder;
     entry_.isDots = &node == DotNode(false).get() || &node == DotNode(true).get();
@@ -93,7 +110,6 @@ class MemoryFind : public IFindFile {
 
   std::vector<std::shared_ptr<Node>> entries_;
   size_t index_ = 0;
-  size_t prefixLength_ = 0;
   FindEntry entry_;
 };
 
@@ -130,7 +146,7 @@ std::shared_ptr<Node> MemoryFileSystem::Resolve(const std::wstring& path, bool f
   std::function<std::shared_ptr<Node>(const std::wstring&, bool, int)> walk =
       [&](const std::wstring& p, bool followLast, int depth) -> std::shared_ptr<Node> {
     if (depth > kMaxLinkDepth) return nullptr;
-    const auto parts = SplitPath(p);
+    const auto parts = NormalizedParts(p);
     if (parts.empty()) return nullptr;
     std::shared_ptr<Node> node = root_;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -149,7 +165,7 @@ std::shared_ptr<Node> MemoryFileSystem::Resolve(const std::wstring& path, bool f
 }
 
 std::shared_ptr<Node> MemoryFileSystem::Create(const std::wstring& path, bool folder) {
-  const auto parts = SplitPath(path);
+  const auto parts = SplitPath(path, true);
   std::shared_ptr<Node> node = root_;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!node->linkTarget.empty()) node = Resolve(node->linkTarget, true);
@@ -166,6 +182,10 @@ void MemoryFileSystem::AddFile(const std::wstring& path, uint64_t size, uint32_t
   auto node = Create(path, false);
   node->size = size;
   node->attributes = attributes & ~kAttrNormal;
+}
+
+void MemoryFileSystem::AddForeignEntry(const std::wstring& folder, const std::wstring& name, bool isFolder) {
+  Create(folder, true)->children[Folded(name)] = MakeNode(name, isFolder);
 }
 
 void MemoryFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target) {
@@ -222,7 +242,7 @@ std::unique_ptr<IFindFile> MemoryFileSystem::FindFirst(const std::wstring& patte
     auto it = folder->children.find(Folded(name));
     if (it != folder->children.end()) entries.push_back(it->second);
   } else {
-    const bool driveRoot = SplitPath(folderPath).size() == 1;
+    const bool driveRoot = SplitPath(folderPath, true).size() == 1;
     if (!driveRoot) {
       for (bool twoDots : {false, true})
         if (MatchesPattern(name, DotNode(twoDots)->name)) entries.push_back(DotNode(twoDots));

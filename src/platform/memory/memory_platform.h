@@ -27,6 +27,9 @@ class MemoryFileSystem : public IFileSystem {
   // Set-up. Paths are absolute ("C:\a\b"); missing parent folders are created.
   void AddFolder(const std::wstring& path);
   void AddFile(const std::wstring& path, uint64_t size = 0, uint32_t attributes = kAttrNormal);
+  // An entry whose name a foreign or damaged file system hands back as it is: ".." or
+  // a name holding "\\". It is listed, but no path reaches it.
+  void AddForeignEntry(const std::wstring& folder, const std::wstring& name, bool isFolder);
   // A folder entry that leads to another folder (a junction or directory link): it is
   // listed with the reparse-point attribute and paths through it reach the target.
   void AddFolderLink(const std::wstring& path, const std::wstring& target);

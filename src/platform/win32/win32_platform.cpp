@@ -20,7 +20,7 @@ class Win32Find : public IFindFile {
  public:
   Win32Find(UniqueFind handle, const WIN32_FIND_DATAW& data, std::wstring folderPrefix) : handle_(std::move(handle)) {
     entry_.fullPath = std::move(folderPrefix);
-    prefixLength_ = entry_.fullPath.size();
+    entry_.nameOffset = entry_.fullPath.size();
     Fill(data);
   }
   const FindEntry& Entry() const override { return entry_; }
@@ -33,7 +33,7 @@ class Win32Find : public IFindFile {
 
  private:
   void Fill(const WIN32_FIND_DATAW& data) {
-    entry_.fullPath.resize(prefixLength_);
+    entry_.fullPath.resize(entry_.nameOffset);
     entry_.fullPath += data.cFileName;
     const wchar_t* name = data.cFileName;
     entry_.isDots = name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
@@ -43,7 +43,6 @@ class Win32Find : public IFindFile {
   }
 
   UniqueFind handle_;
-  size_t prefixLength_ = 0;
   FindEntry entry_;
 };
 
