@@ -1,5 +1,7 @@
 #include "registry/registry_data.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 using platform::RegistryRoot;
@@ -24,16 +26,9 @@ void CRegistryData::Clean(IItemTree* tree) {
   if (!tree) {
     // A one-click run: everything the scan found, nothing having been listed.
     for (RegistryFinding& finding : foundEntries) finding.selected = !finding.deleted;
-    registryClean(this);
-    cleaned.left = 0;
-    for (RegistryFinding& finding : foundEntries) {
-      if (!finding.selected) continue;
-      finding.selected = false;
-      if (finding.deleted)
-        cleaned.registry += finding.weight;
-      else
-        ++cleaned.left;
-    }
+    CleanSelected();
+    cleaned.left = uint32_t(std::count_if(foundEntries.begin(), foundEntries.end(),
+                                          [](const RegistryFinding& finding) { return !finding.deleted; }));
     return;
   }
   // A node reaches its finding by the index it was listed with; only ticked nodes are
@@ -42,16 +37,19 @@ void CRegistryData::Clean(IItemTree* tree) {
     for (const ListedFinding& listed : chunk)
       if (listed.ticked && listed.tag < foundEntries.size())
         foundEntries[listed.tag].selected = !foundEntries[listed.tag].deleted;
-    registryClean(this);
-    for (ListedFinding& listed : chunk) {
-      if (!listed.ticked || listed.tag >= foundEntries.size()) continue;
-      RegistryFinding& finding = foundEntries[listed.tag];
-      if (!finding.selected) continue;
-      finding.selected = false;
-      listed.deleted = finding.deleted;
-      if (finding.deleted) cleaned.registry += finding.weight;
-    }
+    CleanSelected();
+    for (ListedFinding& listed : chunk)
+      listed.deleted = listed.ticked && listed.tag < foundEntries.size() && foundEntries[listed.tag].deleted;
   });
+}
+
+void CRegistryData::CleanSelected() {
+  registryClean(this);
+  for (RegistryFinding& finding : foundEntries) {
+    if (!finding.selected) continue;
+    finding.selected = false;
+    if (finding.deleted) cleaned.registry += finding.weight;
+  }
 }
 
 std::wstring RootKeyName(RegistryRoot root) {

@@ -15,6 +15,11 @@ class CRegistryData : public ICleanerBase {
   // Runs the clean rule on the findings whose listed nodes are ticked (with no tree, a
   // one-click run: on every finding); their nodes go once they are deleted.
   void Clean(IItemTree* tree) override;
+
+ private:
+  // Runs the clean rule on the selected findings, then unselects them and counts the
+  // ones it deleted.
+  void CleanSelected();
 };
 
 // "HKEY_CURRENT_USER" and the other predefined roots' names; empty for any other.

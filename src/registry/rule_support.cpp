@@ -38,20 +38,11 @@ std::wstring LocationText(const wchar_t* rootName, const std::wstring& path, con
 
 RegistryFinding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
                              uint32_t weight) {
-  RegistryFinding finding;
-  finding.root = root;
-  finding.keyPath = keyPath;
-  finding.valueName = name;
-  finding.weight = weight;
-  return finding;
+  return {root, keyPath, name, false, weight};
 }
 
 RegistryFinding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath) {
-  RegistryFinding finding;
-  finding.root = root;
-  finding.keyPath = keyPath;
-  finding.wholeKey = true;
-  return finding;
+  return {root, keyPath, std::wstring(), true};
 }
 
 void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding) {

@@ -141,13 +141,16 @@ class WorkflowTest : public EngineTest {
         L"Windows更新补丁", [](ICleanerBase* c) { c->ScanPath(kDownload + L"\\*.*"); }, false);
     bin = Add(std::make_unique<RecycleBin>(CleanerItemDesc{}), true);
   }
-  std::vector<std::wstring> ChildTexts(TreeItem item) {
+  // The texts of the item's findings, in order.
+  std::vector<std::wstring> Listed(TreeItem item) {
     std::vector<std::wstring> texts;
-    for (TreeItem child : tree.Children(item)) {
-      texts.push_back(tree.GetItemText(child));
-      EXPECT_EQ(tree.GetCheckIndex(child), kCheckTicked);
-    }
+    for (TreeItem child : tree.Children(item)) texts.push_back(tree.GetItemText(child));
     return texts;
+  }
+  // The same, each of them ticked.
+  std::vector<std::wstring> ChildTexts(TreeItem item) {
+    for (TreeItem child : tree.Children(item)) EXPECT_EQ(tree.GetCheckIndex(child), kCheckTicked);
+    return Listed(item);
   }
   void Run(void (ScanWorkflow::*command)()) {
     (workflow.*command)();
@@ -419,11 +422,6 @@ class CleanSelectionTest : public WorkflowTest {
       if (tree.GetItemText(child) == text) return child;
     ADD_FAILURE() << "not listed: " << platform::ToUtf8(text);
     return 0;
-  }
-  std::vector<std::wstring> Listed(TreeItem item) {
-    std::vector<std::wstring> texts;
-    for (TreeItem child : tree.Children(item)) texts.push_back(tree.GetItemText(child));
-    return texts;
   }
   platform::memory::MemoryRegistry& reg = memory.registry;
 };
