@@ -54,7 +54,9 @@ done
 if wine_run reg query 'HKCU\Software\Microsoft\Internet Explorer\TypedURLs' /v url1 >/dev/null 2>&1; then
   fail "the typed address is still in the registry"
 fi
-iconv -f GBK -t UTF-8 "$work/QuibDeleteFile" | grep -q '^谷歌浏览器临时文件-文件-C:' || fail "no log line for a deleted file"
+# All of it read: a grep that stops at the first match would end iconv early, which
+# pipefail takes for a failure.
+iconv -f GBK -t UTF-8 "$work/QuibDeleteFile" | grep '^谷歌浏览器临时文件-文件-C:' >/dev/null || fail "no log line for a deleted file"
 grep -aq '^JunkFilesClearedCount=[1-9]' "$work/config.ini" || fail "the cleared-files counter was not raised"
 
 quibclean scan --items "$covered" --json >"$work/scan2.json"
