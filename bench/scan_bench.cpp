@@ -1,6 +1,7 @@
 // Files per second of the file engine over a synthetic tree, against the floor of a
-// bare find-file walk of the same tree: a ScanPath scan (one write probe per file),
-// and a one-click scan that deletes every entry as it is reported.
+// bare find-file walk of the same tree: a ScanPath scan (one write probe per file), a
+// one-click scan that deletes every entry as it is reported, and the clean of a scan's
+// findings, one checked deletion each.
 // Natively it runs on the in-memory platform, under Wine on the real file system.
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/clean_log.h"
 #include "engine/cleaner_base.h"
@@ -29,15 +32,10 @@ struct BenchCleaner : ICleanerBase {
   void Scan() override {}
 };
 
-BenchCleaner* g_cleaner = nullptr;
-size_t g_found = 0;
+std::vector<std::pair<std::wstring, uint64_t>> g_found;
 
-void CountFound(const std::wstring&, uint32_t code, TreeItem, uint64_t) {
-  if (code == NotifyEntryFound) ++g_found;
-}
-
-void DeleteFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t size) {
-  if (code == NotifyEntryFound && g_cleaner->DeleteEntry(text, size)) ++g_found;
+void ListFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t tag) {
+  if (code == NotifyEntryFound) g_found.emplace_back(text, tag);
 }
 
 // The same walk as the engine's, without the engine: with probe set, each file also
@@ -53,7 +51,7 @@ size_t BareWalk(const std::wstring& pattern, bool probe) {
     if (e.isFolder)
       count += BareWalk(e.fullPath + L"\\*.*", probe);
     else if (probe)
-      platform::Files().ProbeWritable(e.fullPath, nullptr);
+      platform::Files().OpenEntry(e.fullPath, platform::EntryKind::File, platform::OpenMode::ProbingWrite);
   } while (find->Next());
   return count;
 }
@@ -100,7 +98,7 @@ int main(int argc, char** argv) {
 
   BenchCleaner cleaner;
   cleaner.title = L"用户临时文件";
-  g_cleaner = &cleaner;
+  cleaner.resultCallback = ListFound;
   const std::wstring pattern = root + L"\\*.*";
   makeTree();
   CleanLog = platform::Files().OpenForAppend(root + L"-log");
@@ -108,14 +106,22 @@ int main(int argc, char** argv) {
   size_t walked = 0;
   const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
   const double probeSeconds = Seconds([&] { BareWalk(pattern, true); });
-  cleaner.resultCallback = CountFound;
-  g_found = 0;
   const double scanSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
-  const size_t scanned = g_found;
-  cleaner.resultCallback = DeleteFound;
-  g_found = 0;
+  const size_t scanned = g_found.size();
+  cleaner.ResetCounters();
+  cleaner.deleteAsFound = true;
   const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
-  const size_t deleted = g_found;
+  const size_t deleted = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
+
+  makeTree();
+  cleaner.ResetCounters();
+  cleaner.deleteAsFound = false;
+  g_found.clear();
+  cleaner.ScanPath(pattern);
+  const double cleanSeconds = Seconds([&] {
+    for (const auto& [path, tag] : g_found) cleaner.DeleteEntry(path, tag);
+  });
+  const size_t cleaned = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
   CleanLog.reset();
 #ifdef _WIN32
   std::filesystem::remove_all(std::filesystem::path(root));
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
 #endif
 
   const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds,
-               deleteRate = total / deleteSeconds;
+               deleteRate = total / deleteSeconds, cleanRate = total / cleanSeconds;
   std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total,
               kTopFolders * (kSubFolders + 1));
   std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
@@ -133,8 +139,10 @@ int main(int argc, char** argv) {
               scanSeconds / walkSeconds);
   std::printf("  one-click delete    %10.0f files/s  (%zu entries deleted) delete/floor %.2f\n", deleteRate, deleted,
               deleteSeconds / walkSeconds);
+  std::printf("  clean of the scan   %10.0f files/s  (%zu entries deleted) clean/floor  %.2f\n", cleanRate, cleaned,
+              cleanSeconds / walkSeconds);
   const size_t expected = size_t(total) + kTopFolders * (kSubFolders + 1);
-  if (scanned != expected || deleted != expected) {
+  if (scanned != expected || deleted != expected || cleaned != expected) {
     std::printf("unexpected counts: %zu entries expected\n", expected);
     return 1;
   }

@@ -138,17 +138,11 @@ void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem no
       break;
     case NotifyEntryFound: {
       ICleanerBase* cleaner = CurrentCleaner.load();
-      if (ScanOnly == 1) {
-        if (!text.empty()) {
-          const auto now = std::chrono::steady_clock::now();
-          if (pendingFindings_.empty()) pendingSince_ = now;
-          pendingFindings_.push_back({text, node, tag});
-          if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
-        }
-      } else if (cleaner && cleaner->countsFiles) {
-        // A one-click run deletes each finding as it comes; one that cannot be deleted
-        // is left, and said so in the item's label.
-        if (!cleaner->DeleteEntry(text, tag)) ++cleaner->cleaned.left;
+      if (ScanOnly == 1 && !text.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (pendingFindings_.empty()) pendingSince_ = now;
+        pendingFindings_.push_back({text, node, tag});
+        if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
       }
       // Keeps the node's totals current during a long scan without repainting per finding.
       if (NodeRefreshCounter > 500 || StopRequested()) {
@@ -230,6 +224,9 @@ void ScanWorkflow::ScanWorker() {
     CurrentCleaner = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     tree_.Expand(item->categoryNode);
+    // A one-click run's file cleaners delete each finding as they report it; one that
+    // cannot be deleted is left, and said so in the item's label.
+    item->deleteAsFound = !scanOnly;
     item->Scan();
     FlushFindings();
     item->ReportTotals();

@@ -13,6 +13,7 @@ int ICleanerBase::ResetCounters() {
   folderCount = 0;
   cleaned = CleanedTotals();
   foundEntries.clear();
+  scannedFolders_.clear();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ enum ResultCode : uint32_t {
   NotifyScanning = 5,
   NotifyItemText = 6,
 };
+
+// A file finding's tag is its listed size; a folder finding's is this bit alone, so that
+// a clean opens each entry as the kind it was listed as.
+inline constexpr uint64_t kFolderFindingTag = uint64_t(1) << 63;
 
 // What the scan operations return: the path was usable, or a file failed the write probe.
 enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
@@ -79,7 +84,8 @@ class ICleanerBase {
   // Gathers the findings: each is reported with NotifyEntryFound and counted.
   virtual void Scan() = 0;
   // Zeroes the counters, the cleaned totals and the skip flag and forgets the registry
-  // findings, so that a clean never reaches what an earlier scan found; always 0.
+  // findings and scanned folders, so that a clean never reaches what an earlier scan
+  // found; always 0.
   virtual int ResetCounters();
   // Deletes the ticked findings listed under itemNode and removes their nodes; findings
   // that are unticked or fail to delete stay listed. With no tree (a one-click run,
@@ -96,11 +102,12 @@ class ICleanerBase {
   ScanOutcome ScanPath(const std::wstring& path);
   // Counts every file below a "*.*" folder pattern without the write probe; lists no folder.
   int ScanFolderTree(const std::wstring& path);
-  // Lists and counts one file if it can be opened for writing; size 0: read it from the file.
-  ScanOutcome AccountFile(const std::wstring& path, uint32_t size);
-  // Deletes one listed file or empty folder, logs it and adds it to the cleaned totals
-  // (a file with its listed size); 1 on success, 0 with nothing counted.
-  int DeleteEntry(const std::wstring& path, uint64_t listedSize);
+  // Deletes one listed file or empty folder (tag: as it was reported) through one
+  // handle of the entry itself, and only while it is still what the scan listed: at
+  // the same place below the scanned folder, and of the same kind, a folder being no
+  // link. Logs the deletion, or the skip of a changed entry, and adds a deletion to the
+  // cleaned totals (a file with its listed size); 1 on success, 0 with nothing counted.
+  int DeleteEntry(const std::wstring& path, uint64_t tag);
   // Ends the program with a message when a path has lost its folder part.
   static void CheckPathSafety(const std::wstring& path);
   // 1 when the executable runs (case-blind), noting it in statusNote.
@@ -111,6 +118,9 @@ class ICleanerBase {
   // node carries its index.
   std::vector<RegistryFinding> foundEntries;
   std::list<std::wstring> locations;
+  // A one-click run: every file finding is deleted as soon as it has been reported,
+  // through the write probe's handle, and counted in cleaned.left when it cannot be.
+  bool deleteAsFound = false;
   int32_t skippedRunning = 0;
   int32_t countsFiles = 1;
   int32_t recommended = 0;
@@ -153,7 +163,26 @@ class ICleanerBase {
   void CleanListed(IItemTree& tree, const std::function<void(std::vector<ListedFinding>&)>& clean);
 
  private:
+  // A folder a scan pattern named, and the path the file system reaches it by then.
+  struct ScannedFolder {
+    std::wstring listed;  // as the findings below it begin
+    std::wstring final;
+  };
+
+  ScanOutcome ScanPattern(const std::wstring& path);
+  void ScanTree(const std::wstring& path);
+  ScanOutcome AccountFile(const std::wstring& path, uint32_t size);
+  void NoteScannedFolder(const std::wstring& pattern);
+  // Whether an opened entry is still the listed one: its final path is that of the
+  // scanned folder it was found in, followed by the rest of its listed path.
+  bool IsListedEntry(platform::IOpenEntry& entry, const std::wstring& path, platform::EntryKind kind);
+  // Deletes the entry through its handle, which it closes, if IsListedEntry.
+  int DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path, platform::EntryKind kind,
+                   uint64_t listedSize);
+  void DeleteFound(const std::wstring& path, platform::EntryKind kind, uint64_t size);
   void ReportProgress(const std::wstring& path);
+
+  std::vector<ScannedFolder> scannedFolders_;
 };
 
 // A cleaner whose findings are files and folders named by its path provider.

@@ -44,12 +44,40 @@ void ICleanerBase::ReportProgress(const std::wstring& path) {
   ++ProgressTick;
 }
 
+ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
+  CheckPathSafety(path);
+  NoteScannedFolder(path);
+  return ScanPattern(path);
+}
+
+int ICleanerBase::ScanFolderTree(const std::wstring& path) {
+  CheckPathSafety(path);
+  NoteScannedFolder(path);
+  ScanTree(path);
+  return 0;
+}
+
+// Findings are checked against the folder the scan pattern named, resolved once per
+// scan: that folder is the user's or the system's (a temporary folder, a profile
+// reached through a junction or a short name), while whatever lies below it is junk
+// that any program may have changed between the scan and the clean.
+void ICleanerBase::NoteScannedFolder(const std::wstring& pattern) {
+  const size_t slash = pattern.rfind(L'\\');
+  if (slash == std::wstring::npos) return;
+  std::wstring listed = pattern.substr(0, slash);
+  for (const ScannedFolder& folder : scannedFolders_)
+    if (folder.listed == listed) return;
+  // "C:" alone names the drive's current folder; its root is "C:\".
+  const bool driveOnly = !listed.empty() && listed.back() == L':';
+  std::wstring final = platform::Files().FinalPath(driveOnly ? listed + L'\\' : listed);
+  if (!final.empty()) scannedFolders_.push_back({std::move(listed), std::move(final)});
+}
+
 // Folder links (junctions, mount points, directory symbolic links) are skipped
 // entirely: following one would take the scan, and then the deletion, into whatever
 // it points at, such as the user's documents. Removing the link itself is no safer,
 // since some platforms (Wine) remove the target's contents instead.
-ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
-  CheckPathSafety(path);
+ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
   const std::wstring_view name = platform::FileNamePart(path);
   platform::IFileSystem& files = platform::Files();
 
@@ -65,9 +93,10 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
       if (entry.isFolder) {
         if (entry.isReparsePoint) continue;
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
-        if (ScanPath(subPattern) != kScanFailed) {
-          Report(entry.fullPath, NotifyEntryFound, 0);
+        if (ScanPattern(subPattern) != kScanFailed) {
+          Report(entry.fullPath, NotifyEntryFound, kFolderFindingTag);
           ++folderCount;
+          if (deleteAsFound) DeleteFound(entry.fullPath, platform::EntryKind::Folder, 0);
         } else {
           result = kScanFailed;
         }
@@ -108,70 +137,112 @@ std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder) {
   return names;
 }
 
-int ICleanerBase::ScanFolderTree(const std::wstring& path) {
-  CheckPathSafety(path);
+void ICleanerBase::ScanTree(const std::wstring& path) {
   auto find = platform::Files().FindFirst(path);
-  if (!find) return 0;
+  if (!find) return;
   std::wstring subPattern;
   do {
-    if (StopRequested()) return kScanUsable;
+    if (StopRequested()) return;
     const platform::FindEntry& entry = find->Entry();
     if (entry.isDots || !IsPlainName(entry.Name())) continue;
     if (entry.isFolder) {
-      if (entry.isReparsePoint) continue;  // see ScanPath
+      if (entry.isReparsePoint) continue;  // see ScanPattern
       subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
-      ScanFolderTree(subPattern);
+      ScanTree(subPattern);
     } else {
       totalBytes += entry.size;
       ++fileCount;
       Report(entry.fullPath, NotifyEntryFound, entry.size);
       ReportProgress(entry.fullPath);
+      if (deleteAsFound) DeleteFound(entry.fullPath, platform::EntryKind::File, entry.size);
     }
   } while (find->Next());
-  return 0;
 }
 
 ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size) {
+  using platform::EntryKind;
+  using platform::OpenMode;
   platform::IFileSystem& files = platform::Files();
-  uint32_t* sizeOut = size == 0 ? &size : nullptr;
-  if (!files.ProbeWritable(path, sizeOut)) {
+  // The probe's handle stays open while the finding is reported: a one-click run
+  // deletes through it, so the file is opened once.
+  auto probe = files.OpenEntry(path, EntryKind::File, OpenMode::ProbingWrite);
+  if (!probe) {
     // Clears read-only, hidden and system, so that the file can be opened and, later,
-    // deleted; the change stays even if the user never cleans.
-    files.SetAttributes(path, platform::kAttrNormal);
-    if (!files.ProbeWritable(path, sizeOut)) return kScanFailed;
+    // deleted; the change stays even if the user never cleans. Only the listed file's
+    // attributes change, never those of a link's target.
+    auto entry = files.OpenEntry(path, EntryKind::File, OpenMode::Deleting);
+    if (!entry || !IsListedEntry(*entry, path, EntryKind::File) || !entry->SetAttributes(platform::kAttrNormal))
+      return kScanFailed;
+    entry.reset();
+    probe = files.OpenEntry(path, EntryKind::File, OpenMode::ProbingWrite);
+    if (!probe) return kScanFailed;
   }
+  if (size == 0) size = probe->Size();
   totalBytes += size;
   ++fileCount;
   Report(path, NotifyEntryFound, size);
   ReportProgress(path);
+  if (deleteAsFound && !DeleteOpened(std::move(probe), path, EntryKind::File, size)) ++cleaned.left;
   return kScanUsable;
 }
 
-int ICleanerBase::DeleteEntry(const std::wstring& path, uint64_t listedSize) {
+bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring& path, platform::EntryKind kind) {
+  const ScannedFolder* scanned = nullptr;
+  for (const ScannedFolder& folder : scannedFolders_) {
+    const size_t length = folder.listed.size();
+    if (path.size() > length + 1 && path[length] == L'\\' && path.compare(0, length, folder.listed) == 0 &&
+        (!scanned || length > scanned->listed.size()))
+      scanned = &folder;
+  }
+  if (!scanned) return false;
+  std::wstring expected = scanned->final;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected.append(path, scanned->listed.size() + 1);
+  if (!platform::EqualsNoCase(entry.FinalPath(), expected)) return false;
+  if (kind == platform::EntryKind::File) return true;  // the open refuses a folder as a file
+  const uint32_t attributes = entry.Attributes();
+  return (attributes & platform::kAttrDirectory) && !(attributes & platform::kAttrReparsePoint);
+}
+
+int ICleanerBase::DeleteEntry(const std::wstring& path, uint64_t tag) {
+  const auto kind = tag & kFolderFindingTag ? platform::EntryKind::Folder : platform::EntryKind::File;
+  auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
+  return entry ? DeleteOpened(std::move(entry), path, kind, tag & ~kFolderFindingTag) : 0;
+}
+
+void ICleanerBase::DeleteFound(const std::wstring& path, platform::EntryKind kind, uint64_t size) {
+  if (!DeleteEntry(path, kind == platform::EntryKind::Folder ? kFolderFindingTag : size)) ++cleaned.left;
+}
+
+int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,
+                               platform::EntryKind kind, uint64_t listedSize) {
   static constexpr std::wstring_view kFileMarker = L"-文件-";
   static constexpr std::wstring_view kFolderMarker = L"-文件夹-";
-  platform::IFileSystem& files = platform::Files();
-  std::wstring_view marker;
-  if (files.RemoveFile(path)) {
-    marker = kFileMarker;
-  } else {
-    files.SetAttributes(path, platform::kAttrNormal);  // a failure shows in the next call
-    if (files.RemoveFile(path))
-      marker = kFileMarker;
-    else if (files.RemoveFolder(path))
-      marker = kFolderMarker;
-    else
-      return 0;
-  }
-  if (marker == kFileMarker) {
-    ++cleaned.files;
-    cleaned.bytes += listedSize;
-  } else {
-    ++cleaned.folders;
+  static constexpr std::wstring_view kChangedMarker = L"-已跳过(扫描后被改变)-";
+  const bool folder = kind == platform::EntryKind::Folder;
+  std::wstring_view marker = kChangedMarker;
+  if (IsListedEntry(*entry, path, kind)) {
+    bool deleted = entry->Delete();
+    // A read-only entry is deleted once the attribute is cleared. Nothing else is
+    // retried: Wine accepts a second request to delete a folder that is not empty,
+    // and then leaves it in place when the handle closes.
+    if (!deleted && (entry->Attributes() & platform::kAttrReadOnly))
+      deleted = entry->SetAttributes(platform::kAttrNormal) && entry->Delete();
+    entry.reset();  // the deletion happens as the handle closes
+    // A folder is counted only once it is gone: see above.
+    if (!deleted || (folder && platform::Files().PathExists(path))) return 0;  // in use, not empty, refused
+    marker = folder ? kFolderMarker : kFileMarker;
   }
   std::wstring line;
   line.reserve(title.size() + marker.size() + path.size() + 2);
   line.append(title).append(marker).append(path).append(L"\r\n");
   WriteLogText(line);
+  if (marker == kChangedMarker) return 0;
+  if (folder) {
+    ++cleaned.folders;
+  } else {
+    ++cleaned.files;
+    cleaned.bytes += listedSize;
+  }
   return 1;
 }

@@ -73,21 +73,47 @@ class IAppendFile {
   virtual void Write(const char* bytes, size_t count) = 0;  // errors are ignored
 };
 
+enum class EntryKind : uint8_t { File, Folder };
+
+enum class OpenMode : uint8_t {
+  // Deletion and attribute writing, sharing everything: what DeleteFileW asks.
+  Deleting,
+  // The write probe: writing and deletion, granting others only delete sharing. Fails
+  // while any other holder reads or writes the file, and for a read-only file.
+  ProbingWrite,
+};
+
+// One file or folder opened by its own handle (IFileSystem::OpenEntry), so that what is
+// checked is what gets deleted. Closed when destroyed.
+class IOpenEntry {
+ public:
+  virtual ~IOpenEntry() = default;
+  // GetFinalPathNameByHandleW of the opened object; empty when it cannot be read.
+  virtual std::wstring FinalPath() = 0;
+  virtual uint32_t Attributes() = 0;  // 0 when they cannot be read
+  virtual uint32_t Size() = 0;        // low 32 bits, as GetFileSize gives them
+  virtual bool SetAttributes(uint32_t attributes) = 0;
+  // Marks the object for deletion (FileDispositionInfo); it is gone once every handle
+  // to it is closed. Fails for a read-only entry and a folder that is not empty.
+  virtual bool Delete() = 0;
+};
+
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
   // Null when nothing matches the pattern or its folder does not exist. Wildcards
   // "*" and "?" in the last part, matched without regard to letter case.
   virtual std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) = 0;
-  // Opens an existing file for writing, granting others only delete sharing, and
-  // closes it again: fails while any other holder reads or writes the file, and for
-  // read-only files and folders. On success stores the low 32 bits of its size.
-  virtual bool ProbeWritable(const std::wstring& path, uint32_t* size) = 0;
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
-  virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
-  virtual bool RemoveFile(const std::wstring& path) = 0;
-  // Removes an empty folder; fails for a folder with contents.
-  virtual bool RemoveFolder(const std::wstring& path) = 0;
+  // Opens a file or folder by its own handle, never what a final link on the path
+  // points at (FILE_FLAG_OPEN_REPARSE_POINT). Null when it is missing, held by another
+  // program that does not share deletion, or refused by the mode; a folder never opens
+  // as a file. Links on the way to it are followed.
+  virtual std::unique_ptr<IOpenEntry> OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) = 0;
+  // The path by which the file system reaches the folder (GetFinalPathNameByHandleW):
+  // links on the way resolved, short names long, letter case as stored. Empty when
+  // it cannot be opened.
+  virtual std::wstring FinalPath(const std::wstring& folder) = 0;
   virtual bool PathExists(const std::wstring& path) = 0;
   // Opens or creates a file for appending, sharing writing; null when that fails.
   virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;

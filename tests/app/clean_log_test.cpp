@@ -60,6 +60,7 @@ TEST_F(EngineTest, LogThatCannotBeOpenedLosesWritesSilently) {
   WriteLogText(L"lost\r\n");
   AppendCleaningTimeLine();
   fs.AddFile(L"Q:\\missing\\a.tmp", 1);
+  cleaner.ScanPath(L"Q:\\missing\\*.tmp");
   EXPECT_EQ(cleaner.DeleteEntry(L"Q:\\missing\\a.tmp", 1), 1);  // deletion goes on without a log
 }
 
@@ -84,7 +85,8 @@ TEST(CleanLogOnWindows, LinesAreWrittenInTheChineseCodePage) {
 
   WriteLogText(L"\r\n清理时间:2009年\r\n");
   TestCleaner cleaner;
-  EXPECT_EQ(cleaner.DeleteEntry(junk, 0), 1);
+  cleaner.ScanPath(folder + L"\\*.tmp");
+  EXPECT_EQ(cleaner.DeleteEntry(junk, 4), 1);
   CleanLog.reset();
 
   std::ifstream in(std::filesystem::path(logPath), std::ios::binary);

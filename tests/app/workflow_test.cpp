@@ -426,17 +426,10 @@ class CleanSelectionTest : public WorkflowTest {
   platform::memory::MemoryRegistry& reg = memory.registry;
 };
 
-// A cleaner that lists what it is told to, as found, with the sizes given.
-class ListingCleaner : public ICleanerBase {
+// A file cleaner of one folder.
+class FolderCleaner : public ICleanerBase {
  public:
-  void Scan() override {
-    for (const auto& [path, size] : findings) {
-      ++fileCount;
-      totalBytes += size;
-      Report(path, NotifyEntryFound, size);
-    }
-  }
-  std::vector<std::pair<std::wstring, uint64_t>> findings;
+  void Scan() override { ScanPath(L"C:\\Temp\\*.*"); }
 };
 
 }  // namespace
@@ -524,13 +517,14 @@ TEST_F(CleanSelectionTest, WhatCouldNotBeDeletedStaysListedAndIsNotCounted) {
 }
 
 TEST_F(CleanSelectionTest, OneClickCountsOnlyWhatItDeleted) {
-  auto listing = std::make_unique<ListingCleaner>();
-  listing->title = L"用户临时文件";
+  auto folder = std::make_unique<FolderCleaner>();
+  folder->title = L"用户临时文件";
   fs.AddFile(L"C:\\Temp\\a.tmp", 10);
-  listing->findings = {{L"C:\\Temp\\a.tmp", 10}, {L"C:\\Temp\\gone.tmp", 5}};  // one gone before its turn
-  ListingCleaner* item = Add(std::move(listing), true);
+  fs.AddForeignEntry(L"C:\\Temp\\sub", L"..", true);  // never listed: its folder cannot be emptied
+  FolderCleaner* item = Add(std::move(folder), true);
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_FALSE(fs.PathExists(L"C:\\Temp\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(L"C:\\Temp\\sub"));
   EXPECT_EQ(tree.GetItemText(item->itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 10 字节)(1 项未清理)");
   EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 1 个文件, 0 个文件夹, 共 10 字节 (10 字节)\n");
   EXPECT_EQ(GetClearedCount(), 1);

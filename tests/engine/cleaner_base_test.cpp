@@ -1,3 +1,5 @@
+#include <set>
+
 #include "catalogue/memory_tree.h"
 #include "support/engine_fixture.h"
 
@@ -77,9 +79,15 @@ class CleanTest : public EngineTest {
     OpenLog();
     cleaner.itemNode = tree.InsertItem(cleaner.title, 0, kCheckTicked);
   }
-  // Lists a finding under the item with the size it was found with.
-  TreeItem List(const std::wstring& path, uint64_t size, bool ticked = true) {
-    return tree.InsertItem(path, cleaner.itemNode, ticked ? kCheckTicked : kCheckUnticked, size);
+  // Scans the folder and lists every finding under the item, as the window does, ticked
+  // but for those named.
+  void ScanAndList(const std::set<std::wstring>& unticked = {}) {
+    cleaner.ScanPath(temp + L"\\*.*");
+    for (const Report& report : g_reports)
+      if (report.code == NotifyEntryFound)
+        tree.InsertItem(report.text, cleaner.itemNode, unticked.count(report.text) ? kCheckUnticked : kCheckTicked,
+                        report.tag);
+    g_reports.clear();
   }
   std::vector<std::wstring> Listed() {
     std::vector<std::wstring> texts;
@@ -93,14 +101,10 @@ class CleanTest : public EngineTest {
 TEST_F(CleanTest, DeletesOnlyTickedFindingsAndCountsOnlyWhatIsGone) {
   fs.AddFile(temp + L"\\a.tmp", 10);
   fs.AddFile(temp + L"\\held.tmp", 1);
-  fs.HoldOpen(temp + L"\\held.tmp");  // opened by another program since the scan
   fs.AddFile(temp + L"\\keep.tmp", 4);
   fs.AddFile(temp + L"\\sub\\b.tmp", 20);
-  List(temp + L"\\a.tmp", 10);
-  List(temp + L"\\held.tmp", 1);
-  List(temp + L"\\keep.tmp", 4, false);  // unticked by the user
-  List(temp + L"\\sub\\b.tmp", 20);
-  List(temp + L"\\sub", 0);
+  ScanAndList({temp + L"\\keep.tmp"});                 // unticked by the user
+  const int hold = fs.HoldOpen(temp + L"\\held.tmp");  // opened by another program since the scan
   const TreeItem other = tree.InsertItem(L"其他", 0, kCheckTicked);
   tree.InsertItem(temp + L"\\other.tmp", other, kCheckTicked, 1);  // another item's finding
 
@@ -121,7 +125,7 @@ TEST_F(CleanTest, DeletesOnlyTickedFindingsAndCountsOnlyWhatIsGone) {
             "用户临时文件-文件夹-C:\\Temp\\sub\r\n");
 
   // Ticked again later, what was kept is cleaned by the next clean, and only that.
-  fs.Release(1);
+  fs.Release(hold);
   SetItemCheck(tree, cleaner.itemNode, 1);
   cleaner.Clean(&tree);
   EXPECT_TRUE(Listed().empty());
@@ -132,21 +136,23 @@ TEST_F(CleanTest, DeletesOnlyTickedFindingsAndCountsOnlyWhatIsGone) {
 
 TEST_F(CleanTest, ManyFindingsKeptAmongDeletedOnesAreAllReached) {
   // More findings than one chunk of the walk, every other one kept.
+  std::set<std::wstring> kept;
   for (int i = 0; i < 700; ++i) {
     const std::wstring path = temp + L"\\f" + std::to_wstring(i);
     fs.AddFile(path, 1);
-    List(path, 1, i % 2 == 0);
+    if (i % 2) kept.insert(path);
   }
+  ScanAndList(kept);
   cleaner.Clean(&tree);
   EXPECT_EQ(cleaner.cleaned.files, 350);
   EXPECT_EQ(cleaner.cleaned.left, 350u);
-  EXPECT_EQ(Listed().size(), 350u);
+  EXPECT_EQ(Listed(), std::vector<std::wstring>(kept.begin(), kept.end()));
   EXPECT_EQ(fs.FileCount(), 350u + 1);  // and the log
 }
 
 TEST_F(CleanTest, WithoutTreeOrAfterStopDeletesNothingAndLeavesEverythingListed) {
   fs.AddFile(temp + L"\\a.tmp", 1);
-  List(temp + L"\\a.tmp", 1);
+  ScanAndList();
   cleaner.Clean(nullptr);
   RunState = kRunStateStopRequested;
   cleaner.Clean(&tree);

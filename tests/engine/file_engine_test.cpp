@@ -6,13 +6,6 @@ namespace {
 
 const std::wstring kTemp = L"C:\\Users\\user\\AppData\\Local\\Temp";
 
-// Deletes each entry as it is reported, as the window does in a one-click run.
-ICleanerBase* g_deletingCleaner = nullptr;
-void DeleteOnReport(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  RecordReport(text, code, node, tag);
-  if (code == NotifyEntryFound) g_deletingCleaner->DeleteEntry(text, tag);
-}
-
 void StopOnFirstFind(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
   RecordReport(text, code, node, tag);
   if (code == NotifyEntryFound) RunState = kRunStateStopRequested;
@@ -163,8 +156,7 @@ TEST_F(EngineTest, FolderLinksAreNeitherListedNorEntered) {
 
   // A one-click run deletes while it scans: the documents survive, and so do the links.
   OpenLog();
-  g_deletingCleaner = &cleaner;
-  cleaner.resultCallback = DeleteOnReport;
+  cleaner.deleteAsFound = true;
   cleaner.ScanPath(kTemp + L"\\*.*");
   EXPECT_TRUE(fs.PathExists(documents + L"\\thesis.doc"));
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\docs"));
@@ -188,8 +180,7 @@ TEST_F(EngineTest, NamesThatAreNotOnePlainNameAreNeitherListedNorEntered) {
   ASSERT_TRUE(fs.PathExists(kTemp + L"\\" + up + L"\\sentinel\\keep.txt"));  // what a joined name reaches
 
   OpenLog();
-  g_deletingCleaner = &cleaner;
-  cleaner.resultCallback = DeleteOnReport;
+  cleaner.deleteAsFound = true;
   cleaner.ScanPath(kTemp + L"\\*.*");
   cleaner.ScanPath(kTemp + L"\\*.txt");
   cleaner.ScanFolderTree(kTemp + L"\\*.*");
@@ -215,15 +206,18 @@ TEST_F(EngineTest, ScanFolderTreeCountsEveryFileWithoutProbingOrListingFolders) 
 
 TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   OpenLog();
-  fs.AddFile(kTemp + L"\\a.tmp", 1, platform::kAttrReadOnly);
+  fs.AddFile(kTemp + L"\\a.tmp", 7);
   fs.AddFile(kTemp + L"\\full\\keep.tmp", 1);
-  fs.HoldOpen(kTemp + L"\\full\\keep.tmp");
   fs.AddFolder(kTemp + L"\\empty");
+  cleaner.ScanPath(kTemp + L"\\*.*");
+  fs.SetAttributes(kTemp + L"\\a.tmp", platform::kAttrReadOnly);  // since the scan
+  fs.HoldOpen(kTemp + L"\\full\\keep.tmp");
+  g_reports.clear();
 
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\a.tmp", 7), 1);  // read-only: deleted at the second try
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\empty", 0), 1);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\empty", kFolderFindingTag), 1);
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full\\keep.tmp", 1), 0);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full", 0), 0);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full", kFolderFindingTag), 0);
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\missing", 5), 0);
   // Only what is gone counts as cleaned, a file with the size it was listed with.
   EXPECT_EQ(cleaner.cleaned.files, 1);
@@ -233,5 +227,76 @@ TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   EXPECT_EQ(LogBytes(),
             "用户临时文件-文件-C:\\Users\\user\\AppData\\Local\\Temp\\a.tmp\r\n"
             "用户临时文件-文件夹-C:\\Users\\user\\AppData\\Local\\Temp\\empty\r\n");
+  EXPECT_TRUE(g_reports.empty());
+}
+
+// The scanned folder itself is the user's: reached through a junction (a profile's
+// "Application Data"), its findings are cleaned as usual. A path below no folder this
+// item scanned is never deleted.
+TEST_F(EngineTest, FindingsAreCheckedAgainstTheFolderTheScanNamed) {
+  const std::wstring roaming = L"C:\\Users\\user\\AppData\\Roaming";
+  fs.AddFolderLink(L"C:\\Users\\user\\Application Data", roaming);
+  fs.AddFile(roaming + L"\\Office\\Recent\\a.lnk", 2);
+  fs.AddFile(kTemp + L"\\elsewhere.tmp", 2);
+  OpenLog();
+  cleaner.ScanPath(L"C:\\Users\\user\\Application Data\\Office\\Recent\\*.*");
+  EXPECT_EQ(cleaner.DeleteEntry(L"C:\\Users\\user\\Application Data\\Office\\Recent\\a.lnk", 2), 1);
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\elsewhere.tmp", 2), 0);
+  EXPECT_FALSE(fs.PathExists(roaming + L"\\Office\\Recent\\a.lnk"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\elsewhere.tmp"));
+
+  // Nor does a new scan leave the folders of the last one open to a clean.
+  cleaner.ResetCounters();
+  fs.AddFile(roaming + L"\\Office\\Recent\\b.lnk", 2);
+  EXPECT_EQ(cleaner.DeleteEntry(L"C:\\Users\\user\\Application Data\\Office\\Recent\\b.lnk", 2), 0);
+}
+
+// Between the scan and the clean, any program may replace what was listed: a clean
+// deletes an entry only while it is the one listed, at the place listed, of the kind
+// listed, and never through a link. Outside the junk folder nothing changes.
+TEST_F(EngineTest, EntriesChangedSinceTheScanAreSkippedAndLogged) {
+  const std::wstring outside = L"C:\\Users\\user\\Documents";
+  fs.AddFile(outside + L"\\thesis.doc", 500);
+  fs.AddFile(outside + L"\\sub\\b.tmp", 9);  // the same name as a listed file
+  fs.AddFolder(outside + L"\\emptied");
+  for (const wchar_t* name : {L"a.tmp", L"b.tmp", L"was-file", L"sub\\b.tmp", L"x.tmp"})
+    fs.AddFile(kTemp + L"\\" + name, 3);
+  fs.AddFolder(kTemp + L"\\emptied");
+  OpenLog();
+  cleaner.ScanPath(kTemp + L"\\*.*");
+  std::vector<Report> listed;
+  for (const Report& report : g_reports)
+    if (report.code == NotifyEntryFound) listed.push_back(report);
+  ASSERT_EQ(listed.size(), 7u);
+
+  fs.Remove(kTemp + L"\\a.tmp");
+  fs.AddFileLink(kTemp + L"\\a.tmp", outside + L"\\thesis.doc");  // a file swapped for a link
+  fs.Remove(kTemp + L"\\emptied");
+  fs.AddFolderLink(kTemp + L"\\emptied", outside + L"\\emptied");  // a folder swapped for a junction
+  fs.Remove(kTemp + L"\\sub");
+  fs.AddFolderLink(kTemp + L"\\sub", outside + L"\\sub");  // a folder on a listed path
+  fs.Remove(kTemp + L"\\was-file");
+  fs.AddFolder(kTemp + L"\\was-file");  // a file become a folder
+  g_reports.clear();
+  int deleted = 0;
+  for (const Report& report : listed) deleted += cleaner.DeleteEntry(report.text, report.tag);
+
+  // A file link in a listed file's place is opened as itself, as Windows opens it: it
+  // is a file at the listed place, and deleting it leaves its target whole.
+  EXPECT_EQ(deleted, 3);
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(outside + L"\\thesis.doc"));
+  EXPECT_TRUE(fs.PathExists(outside + L"\\sub\\b.tmp"));
+  EXPECT_TRUE(fs.PathExists(outside + L"\\emptied"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\emptied"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\was-file"));  // a folder never opens as a file
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\b.tmp"));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\x.tmp"));
+  EXPECT_EQ(cleaner.cleaned.files, 3);
+  EXPECT_EQ(cleaner.cleaned.folders, 0);
+  const std::string skipped = "用户临时文件-已跳过(扫描后被改变)-C:\\Users\\user\\AppData\\Local\\Temp\\";
+  const std::string removed = "用户临时文件-文件-C:\\Users\\user\\AppData\\Local\\Temp\\";
+  EXPECT_EQ(LogBytes(), removed + "a.tmp\r\n" + removed + "b.tmp\r\n" + skipped + "emptied\r\n" + skipped +
+                            "sub\\b.tmp\r\n" + skipped + "sub\r\n" + removed + "x.tmp\r\n");
   EXPECT_TRUE(g_reports.empty());
 }

@@ -68,11 +68,11 @@ class MemoryFixture : public ContractFixture {
     memory_.files.SetFileBytes(path, bytes);
   }
   void Trash(const std::wstring& path) override {
-    uint32_t size = 0;
-    ASSERT_TRUE(memory_.files.ProbeWritable(path, &size));
-    ASSERT_TRUE(memory_.files.RemoveFile(path));
+    auto entry = memory_.files.OpenEntry(path, platform::EntryKind::File, platform::OpenMode::Deleting);
+    ASSERT_NE(entry, nullptr);
     ++memory_.recycleBin.items;
-    memory_.recycleBin.bytes += size;
+    memory_.recycleBin.bytes += entry->Size();
+    ASSERT_TRUE(entry->Delete());
   }
   std::wstring Root() override {
     memory_.files.AddFolder(L"C:\\contract");
@@ -239,50 +239,99 @@ TEST_P(PlatformContract, FindListsEntriesWithTheirKindAndSize) {
 }
 
 TEST_P(PlatformContract, WriteProbeFailsForHeldReadOnlyAndMissingFilesAndFolders) {
+  using platform::EntryKind;
+  using platform::OpenMode;
   const std::wstring file = root + L"\\probe.tmp";
   fixture->MakeFile(file, 7);
   fixture->MakeFolder(root + L"\\sub");
-  uint32_t size = 0;
-  EXPECT_TRUE(files().ProbeWritable(file, &size));
-  EXPECT_EQ(size, 7u);
-  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+  auto probe = files().OpenEntry(file, EntryKind::File, OpenMode::ProbingWrite);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->Size(), 7u);
+  probe.reset();
 
   auto release = fixture->HoldOpen(file);
-  EXPECT_FALSE(files().ProbeWritable(file, nullptr));
-  EXPECT_FALSE(files().RemoveFile(file));
+  EXPECT_EQ(files().OpenEntry(file, EntryKind::File, OpenMode::ProbingWrite), nullptr);
+  EXPECT_EQ(files().OpenEntry(file, EntryKind::File, OpenMode::Deleting), nullptr);
   release();
-  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+  EXPECT_NE(files().OpenEntry(file, EntryKind::File, OpenMode::ProbingWrite), nullptr);
 
   fixture->SetReadOnly(file);
   if (fixture->ReadOnlyBlocksWriting()) {
-    EXPECT_FALSE(files().ProbeWritable(file, nullptr));
+    EXPECT_EQ(files().OpenEntry(file, EntryKind::File, OpenMode::ProbingWrite), nullptr);
   }
-  EXPECT_FALSE(files().RemoveFile(file));
-  EXPECT_TRUE(*files().GetAttributes(file) & platform::kAttrReadOnly);
-  EXPECT_TRUE(files().SetAttributes(file, platform::kAttrNormal));
+  {
+    auto entry = files().OpenEntry(file, EntryKind::File, OpenMode::Deleting);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->Delete());
+    EXPECT_TRUE(entry->Attributes() & platform::kAttrReadOnly);
+    EXPECT_TRUE(entry->SetAttributes(platform::kAttrNormal));
+    EXPECT_FALSE(entry->Attributes() & platform::kAttrReadOnly);
+  }
   EXPECT_FALSE(*files().GetAttributes(file) & platform::kAttrReadOnly);
-  EXPECT_TRUE(files().ProbeWritable(file, nullptr));
+  EXPECT_NE(files().OpenEntry(file, EntryKind::File, OpenMode::ProbingWrite), nullptr);
 
-  EXPECT_FALSE(files().ProbeWritable(root + L"\\sub", nullptr));
-  EXPECT_FALSE(files().ProbeWritable(root + L"\\missing.tmp", nullptr));
-  EXPECT_FALSE(files().SetAttributes(root + L"\\missing.tmp", platform::kAttrNormal));
+  EXPECT_EQ(files().OpenEntry(root + L"\\sub", EntryKind::File, OpenMode::ProbingWrite), nullptr);
+  EXPECT_EQ(files().OpenEntry(root + L"\\sub", EntryKind::File, OpenMode::Deleting), nullptr);
+  EXPECT_EQ(files().OpenEntry(root + L"\\missing.tmp", EntryKind::File, OpenMode::ProbingWrite), nullptr);
+  EXPECT_EQ(files().OpenEntry(root + L"\\missing", EntryKind::Folder, OpenMode::Deleting), nullptr);
 }
 
-TEST_P(PlatformContract, OnlyEmptyFoldersCanBeRemoved) {
+TEST_P(PlatformContract, DeletionThroughAHandleTakesFilesAndEmptyFoldersOnly) {
+  using platform::EntryKind;
+  using platform::OpenMode;
   fixture->MakeFolder(root + L"\\full");
   fixture->MakeFile(root + L"\\full\\f.tmp", 1);
   fixture->MakeFolder(root + L"\\empty");
+  const auto open = [&](const std::wstring& name, EntryKind kind) {
+    return files().OpenEntry(root + L"\\" + name, kind, OpenMode::Deleting);
+  };
 
-  EXPECT_FALSE(files().RemoveFolder(root + L"\\full"));
-  EXPECT_FALSE(files().RemoveFile(root + L"\\full"));
-  EXPECT_FALSE(files().RemoveFolder(root + L"\\full\\f.tmp"));
-  EXPECT_TRUE(files().RemoveFile(root + L"\\full\\f.tmp"));
-  EXPECT_TRUE(files().RemoveFolder(root + L"\\full"));
-  EXPECT_TRUE(files().RemoveFolder(root + L"\\EMPTY"));
+  EXPECT_FALSE(open(L"full", EntryKind::Folder)->Delete());
+  {
+    // Opened as a folder, a file shows what it is.
+    auto asFolder = open(L"full\\f.tmp", EntryKind::Folder);
+    ASSERT_NE(asFolder, nullptr);
+    EXPECT_FALSE(asFolder->Attributes() & platform::kAttrDirectory);
+  }
+  EXPECT_TRUE(open(L"full\\f.tmp", EntryKind::File)->Delete());
+  EXPECT_FALSE(files().PathExists(root + L"\\full\\f.tmp"));
+  auto full = open(L"full", EntryKind::Folder);
+  ASSERT_NE(full, nullptr);
+  const uint32_t attributes = full->Attributes();
+  EXPECT_TRUE(attributes & platform::kAttrDirectory);
+  EXPECT_FALSE(attributes & platform::kAttrReparsePoint);
+  EXPECT_TRUE(full->Delete());
+  full.reset();
+  EXPECT_TRUE(open(L"EMPTY", EntryKind::Folder)->Delete());
   EXPECT_FALSE(files().PathExists(root + L"\\full"));
-  EXPECT_FALSE(files().RemoveFolder(root + L"\\empty"));
+  EXPECT_FALSE(files().PathExists(root + L"\\empty"));
   EXPECT_TRUE(files().PathExists(root));
   EXPECT_TRUE(*files().GetAttributes(root) & platform::kAttrDirectory);
+}
+
+// A deletion checks what it opened by its final path, built on the final path of the
+// scanned folder: both must name the same place the same way, in stored letter case.
+TEST_P(PlatformContract, FinalPathsNameWhatWasOpened) {
+  using platform::EntryKind;
+  using platform::OpenMode;
+  fixture->MakeFolder(root + L"\\Sub");
+  fixture->MakeFile(root + L"\\Sub\\File.tmp", 1);
+  const std::wstring base = files().FinalPath(root);
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(files().FinalPath(root + L"\\SUB"), base + L"\\Sub");
+  EXPECT_EQ(files().FinalPath(root + L"\\sub\\"), base + L"\\Sub");
+  EXPECT_EQ(files().FinalPath(root + L"\\missing"), L"");
+
+  auto file = files().OpenEntry(root + L"\\SUB\\file.TMP", EntryKind::File, OpenMode::Deleting);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->FinalPath(), base + L"\\Sub\\File.tmp");
+  file.reset();
+  auto probe = files().OpenEntry(root + L"\\sub\\file.tmp", EntryKind::File, OpenMode::ProbingWrite);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->FinalPath(), base + L"\\Sub\\File.tmp");
+  auto folder = files().OpenEntry(root + L"\\sub", EntryKind::Folder, OpenMode::Deleting);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->FinalPath(), base + L"\\Sub");
 }
 
 TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {

@@ -109,7 +109,7 @@ TEST_F(BrowserAndAppTest, FirefoxProfileIsTheFirstDefaultFolder) {
 
 TEST_F(BrowserAndAppTest, InstallMarkersDecidePresence) {
   EXPECT_EQ(C360Clean(Desc()).present, 1);
-  fs.RemoveFolder(kProfile + L"\\Application Data\\360se\\extensions");
+  fs.Remove(kProfile + L"\\Application Data\\360se\\extensions");
   C360Clean without(Desc());
   EXPECT_EQ(without.present, 0);
   EXPECT_TRUE(without.paths.empty());

@@ -137,29 +137,65 @@ class MemoryAppendFile : public IAppendFile {
   size_t position_ = 0;
 };
 
+uint32_t NodeAttributes(const Node& node) {
+  const uint32_t link = node.linkTarget.empty() ? 0 : kAttrReparsePoint;
+  if (node.folder) return kAttrDirectory | node.attributes | link;
+  return node.attributes | link ? node.attributes | link : kAttrNormal;
+}
+
+// The entry and the folder that held it when it was opened: a deletion removes this
+// node, never whatever has taken its name since.
+class MemoryOpenEntry : public IOpenEntry {
+ public:
+  MemoryOpenEntry(std::shared_ptr<Node> node, std::shared_ptr<Node> parent, std::wstring finalPath)
+      : node_(std::move(node)), parent_(std::move(parent)), finalPath_(std::move(finalPath)) {}
+  std::wstring FinalPath() override { return finalPath_; }
+  uint32_t Attributes() override { return NodeAttributes(*node_); }
+  uint32_t Size() override { return uint32_t(node_->size); }
+  bool SetAttributes(uint32_t attributes) override {
+    node_->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
+    return true;
+  }
+  bool Delete() override {
+    if (node_->attributes & kAttrReadOnly) return false;
+    if (node_->folder && node_->linkTarget.empty() && !node_->children.empty()) return false;
+    auto it = parent_->children.find(Folded(node_->name));
+    if (it != parent_->children.end() && it->second == node_) parent_->children.erase(it);
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Node> node_, parent_;
+  std::wstring finalPath_;
+};
+
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem() : root_(MakeNode(L"", true)) {}
 MemoryFileSystem::~MemoryFileSystem() = default;
 
-std::shared_ptr<Node> MemoryFileSystem::Resolve(const std::wstring& path, bool followLastLink) const {
-  std::function<std::shared_ptr<Node>(const std::wstring&, bool, int)> walk =
-      [&](const std::wstring& p, bool followLast, int depth) -> std::shared_ptr<Node> {
-    if (depth > kMaxLinkDepth) return nullptr;
+MemoryFileSystem::Resolved MemoryFileSystem::Walk(const std::wstring& path, bool followLastLink) const {
+  std::function<Resolved(const std::wstring&, bool, int)> walk = [&](const std::wstring& p, bool followLast,
+                                                                     int depth) -> Resolved {
+    if (depth > kMaxLinkDepth) return {};
     const auto parts = NormalizedParts(p);
-    if (parts.empty()) return nullptr;
-    std::shared_ptr<Node> node = root_;
+    if (parts.empty()) return {};
+    Resolved at{root_, nullptr, std::wstring()};
     for (size_t i = 0; i < parts.size(); ++i) {
-      if (!node->folder) return nullptr;
-      auto it = node->children.find(Folded(parts[i]));
-      if (it == node->children.end()) return nullptr;
-      node = it->second;
-      if (!node->linkTarget.empty() && (i + 1 < parts.size() || followLast)) {
-        node = walk(node->linkTarget, true, depth + 1);
-        if (!node) return nullptr;
+      if (!at.node->folder) return {};
+      auto it = at.node->children.find(Folded(parts[i]));
+      if (it == at.node->children.end()) return {};
+      at.parent = at.node;
+      at.node = it->second;
+      if (!at.finalPath.empty()) at.finalPath += L'\\';
+      at.finalPath += at.node->name;
+      if (!at.node->linkTarget.empty() && (i + 1 < parts.size() || followLast)) {
+        at = walk(at.node->linkTarget, true, depth + 1);
+        if (!at.node) return {};
       }
     }
-    return node;
+    if (at.parent == root_) at.finalPath += L'\\';  // a drive root ends with its separator
+    return at;
   };
   return walk(path, followLastLink, 0);
 }
@@ -190,6 +226,20 @@ void MemoryFileSystem::AddForeignEntry(const std::wstring& folder, const std::ws
 
 void MemoryFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target) {
   Create(path, true)->linkTarget = target;
+}
+
+void MemoryFileSystem::AddFileLink(const std::wstring& path, const std::wstring& target) {
+  Create(path, false)->linkTarget = target;
+}
+
+void MemoryFileSystem::Remove(const std::wstring& path) {
+  const Resolved at = Walk(path, false);
+  if (at.node && at.parent) at.parent->children.erase(Folded(at.node->name));
+}
+
+void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+  if (auto node = Resolve(path, false))
+    node->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
 }
 
 int MemoryFileSystem::HoldOpen(const std::wstring& path) {
@@ -254,52 +304,21 @@ std::unique_ptr<IFindFile> MemoryFileSystem::FindFirst(const std::wstring& patte
   return std::make_unique<MemoryFind>(folderPath, std::move(entries));
 }
 
-bool MemoryFileSystem::ProbeWritable(const std::wstring& path, uint32_t* size) {
-  auto node = Resolve(path, false);
-  if (!node || node->folder || (node->attributes & kAttrReadOnly) || node->holds > 0) return false;
-  if (size) *size = uint32_t(node->size);
-  return true;
-}
-
 std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path) {
   auto node = Resolve(path, false);
   if (!node) return std::nullopt;
-  if (node->folder) return kAttrDirectory | node->attributes | (node->linkTarget.empty() ? 0 : kAttrReparsePoint);
-  return node->attributes ? node->attributes : kAttrNormal;
+  return NodeAttributes(*node);
 }
 
-bool MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-  auto node = Resolve(path, false);
-  if (!node) return false;
-  node->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
-  return true;
+std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) {
+  Resolved at = Walk(path, false);
+  if (!at.node || !at.parent || at.node->holds > 0) return nullptr;
+  if (kind == EntryKind::File && at.node->folder) return nullptr;
+  if (mode == OpenMode::ProbingWrite && (at.node->folder || (at.node->attributes & kAttrReadOnly))) return nullptr;
+  return std::make_unique<MemoryOpenEntry>(std::move(at.node), std::move(at.parent), std::move(at.finalPath));
 }
 
-bool MemoryFileSystem::RemoveFile(const std::wstring& path) {
-  const auto [parentPath, name] = SplitLast(path);
-  auto parent = Resolve(parentPath, true);
-  if (!parent || !parent->folder) return false;
-  auto it = parent->children.find(Folded(name));
-  if (it == parent->children.end()) return false;
-  const Node& node = *it->second;
-  if (node.folder || (node.attributes & kAttrReadOnly) || node.holds > 0) return false;
-  parent->children.erase(it);
-  return true;
-}
-
-bool MemoryFileSystem::RemoveFolder(const std::wstring& path) {
-  const auto [parentPath, name] = SplitLast(path);
-  auto parent = Resolve(parentPath, true);
-  if (!parent || !parent->folder || parent == root_) return false;
-  auto it = parent->children.find(Folded(name));
-  if (it == parent->children.end()) return false;
-  const Node& node = *it->second;
-  // A link is removed itself, whatever its target holds, as Windows does.
-  if (!node.folder || (node.attributes & kAttrReadOnly)) return false;
-  if (node.linkTarget.empty() && !node.children.empty()) return false;
-  parent->children.erase(it);
-  return true;
-}
+std::wstring MemoryFileSystem::FinalPath(const std::wstring& folder) { return Walk(folder, true).finalPath; }
 
 bool MemoryFileSystem::PathExists(const std::wstring& path) { return Resolve(path, true) != nullptr; }
 

@@ -33,6 +33,12 @@ class MemoryFileSystem : public IFileSystem {
   // A folder entry that leads to another folder (a junction or directory link): it is
   // listed with the reparse-point attribute and paths through it reach the target.
   void AddFolderLink(const std::wstring& path, const std::wstring& target);
+  // A file symbolic link, as Windows keeps one: listed as a reparse point; opening it by
+  // path reaches the target, opening the entry itself (OpenEntry) reaches the link.
+  void AddFileLink(const std::wstring& path, const std::wstring& target);
+  // Removes a file, link or folder with all it holds, whatever its attributes.
+  void Remove(const std::wstring& path);
+  void SetAttributes(const std::wstring& path, uint32_t attributes);
   // Another program opens the file for reading and writing without sharing either:
   // the write probe and deletion fail until the hold is released.
   int HoldOpen(const std::wstring& path);
@@ -42,11 +48,9 @@ class MemoryFileSystem : public IFileSystem {
   size_t FileCount() const;  // files below every drive, links not followed
 
   std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
-  bool ProbeWritable(const std::wstring& path, uint32_t* size) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
-  bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
-  bool RemoveFile(const std::wstring& path) override;
-  bool RemoveFolder(const std::wstring& path) override;
+  std::unique_ptr<IOpenEntry> OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) override;
+  std::wstring FinalPath(const std::wstring& folder) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
   bool CreateIfMissing(const std::wstring& path) override;
@@ -54,7 +58,16 @@ class MemoryFileSystem : public IFileSystem {
   struct Node;
 
  private:
-  std::shared_ptr<Node> Resolve(const std::wstring& path, bool followLastLink) const;
+  // The node a path reaches, the folder holding it, and the path the node has once
+  // every link on the way is resolved (its final path), in stored letter case.
+  struct Resolved {
+    std::shared_ptr<Node> node, parent;
+    std::wstring finalPath;
+  };
+  Resolved Walk(const std::wstring& path, bool followLastLink) const;
+  std::shared_ptr<Node> Resolve(const std::wstring& path, bool followLastLink) const {
+    return Walk(path, followLastLink).node;
+  }
   std::shared_ptr<Node> Create(const std::wstring& path, bool folder);
 
   std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children

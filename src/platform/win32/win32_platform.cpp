@@ -64,6 +64,42 @@ class Win32AppendFile : public IAppendFile {
   UniqueFile file_;
 };
 
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+  if (length >= path.size()) {  // too small: the length asked for counts the terminating zero
+    path.assign(length, L'\0');
+    length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+    if (length >= path.size()) length = 0;
+  }
+  path.resize(length);
+  return path;
+}
+
+class Win32OpenEntry : public IOpenEntry {
+ public:
+  explicit Win32OpenEntry(UniqueFile file) : file_(std::move(file)) {}
+  std::wstring FinalPath() override { return FinalPathOf(file_.Get()); }
+  uint32_t Attributes() override {
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(file_.Get(), FileBasicInfo, &info, sizeof(info))) return 0;
+    return info.FileAttributes;
+  }
+  uint32_t Size() override { return GetFileSize(file_.Get(), nullptr); }
+  bool SetAttributes(uint32_t attributes) override {
+    FILE_BASIC_INFO info = {};  // times of zero are left as they are
+    info.FileAttributes = attributes;
+    return SetFileInformationByHandle(file_.Get(), FileBasicInfo, &info, sizeof(info)) != 0;
+  }
+  bool Delete() override {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
+  }
+
+ private:
+  UniqueFile file_;
+};
+
 int Csidl(KnownFolder folder) {
   switch (folder) {
     case KnownFolder::Profile:
@@ -169,27 +205,29 @@ std::unique_ptr<IFindFile> Win32FileSystem::FindFirst(const std::wstring& patter
   return std::make_unique<Win32Find>(std::move(handle), data, pattern.substr(0, slash + 1));
 }
 
-bool Win32FileSystem::ProbeWritable(const std::wstring& path, uint32_t* size) {
-  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  if (size) *size = GetFileSize(file.Get(), nullptr);
-  return true;
-}
-
 std::optional<uint32_t> Win32FileSystem::GetAttributes(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
 }
 
-bool Win32FileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-  return SetFileAttributesW(path.c_str(), attributes) != 0;
+std::unique_ptr<IOpenEntry> Win32FileSystem::OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) {
+  const bool probe = mode == OpenMode::ProbingWrite;
+  const DWORD access = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (probe ? GENERIC_WRITE : 0);
+  const DWORD share = probe ? FILE_SHARE_DELETE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  // Without backup semantics CreateFileW refuses a folder, so a file's handle is a file's.
+  const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (kind == EntryKind::Folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+  UniqueFile file(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+  if (!file) return nullptr;
+  return std::make_unique<Win32OpenEntry>(std::move(file));
 }
 
-bool Win32FileSystem::RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
-
-bool Win32FileSystem::RemoveFolder(const std::wstring& path) { return RemoveDirectoryW(path.c_str()) != 0; }
+std::wstring Win32FileSystem::FinalPath(const std::wstring& folder) {
+  UniqueFile file(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file ? FinalPathOf(file.Get()) : std::wstring();
+}
 
 bool Win32FileSystem::PathExists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != 0; }
 

@@ -9,11 +9,9 @@ namespace platform::win32 {
 class Win32FileSystem : public IFileSystem {
  public:
   std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
-  bool ProbeWritable(const std::wstring& path, uint32_t* size) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
-  bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
-  bool RemoveFile(const std::wstring& path) override;
-  bool RemoveFolder(const std::wstring& path) override;
+  std::unique_ptr<IOpenEntry> OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) override;
+  std::wstring FinalPath(const std::wstring& folder) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
   bool CreateIfMissing(const std::wstring& path) override;

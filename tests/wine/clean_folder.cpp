@@ -1,0 +1,56 @@
+// Cleans one folder through the real Win32 platform, logging in the cleaning log beside
+// this program, and prints what it listed and deleted.
+//   clean_folder FOLDER          a one-click run: each entry is deleted as it is found
+//   clean_folder --pause FOLDER  a scan that lists every entry, then waits for a line on
+//                                standard input (while a test changes the folder), then
+//                                the clean of what it listed, as the window cleans
+#include <cstdio>
+#include <string>
+
+#include "app/clean_log.h"
+#include "catalogue/memory_tree.h"
+#include "engine/cleaner_base.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+struct FolderCleaner : ICleanerBase {
+  void Scan() override {}
+};
+
+MemoryTree g_tree;
+int g_listed = 0;
+
+void ListFinding(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+  if (code != NotifyEntryFound) return;
+  ++g_listed;
+  g_tree.InsertItem(text, node, kCheckTicked, tag);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const bool pause = argc == 3 && std::wstring(argv[1]) == L"--pause";
+  if (argc != 2 && !pause) {
+    std::fprintf(stderr, "usage: clean_folder [--pause] FOLDER\n");
+    return 2;
+  }
+  platform::win32::Win32Platform system;
+  OpenCleanLog();
+  AppendCleaningTimeLine();
+  FolderCleaner cleaner;
+  cleaner.title = L"示例垃圾文件";
+  cleaner.resultCallback = ListFinding;
+  cleaner.itemNode = g_tree.InsertItem(cleaner.title, 0, kCheckTicked);
+  cleaner.deleteAsFound = !pause;
+  cleaner.ScanPath(std::wstring(argv[argc - 1]) + L"\\*.*");
+  if (pause) {
+    std::printf("listed %d\n", g_listed);
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof(line), stdin)) return 1;
+    cleaner.Clean(&g_tree);
+  }
+  std::printf("listed %d deleted %d\n", g_listed, cleaner.cleaned.files + cleaner.cleaned.folders);
+  return 0;
+}
