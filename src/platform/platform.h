@@ -105,10 +105,11 @@ class IFileSystem {
   // "*" and "?" in the last part, matched without regard to letter case.
   virtual std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) = 0;
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
-  // Opens a file or folder by its own handle, never what a final link on the path
-  // points at (FILE_FLAG_OPEN_REPARSE_POINT). Null when it is missing, held by another
-  // program that does not share deletion, or refused by the mode; a folder never opens
-  // as a file. Links on the way to it are followed.
+  // Opens a file or folder by its own handle, not what a final link on the path points
+  // at (FILE_FLAG_OPEN_REPARSE_POINT). Null when it is missing, held by another program
+  // that does not share deletion, or refused by the mode; a folder never opens as a
+  // file. Links on the way to it are followed, and so, under Wine, is a final Unix
+  // symbolic link: only the handle's FinalPath tells what was opened.
   virtual std::unique_ptr<IOpenEntry> OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) = 0;
   // The path by which the file system reaches the folder (GetFinalPathNameByHandleW):
   // links on the way resolved, short names long, letter case as stored. Empty when
