@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -19,7 +21,9 @@
 
 namespace {
 
+constexpr int kEntriesLeft = 1;
 constexpr int kBadInput = 2;
+constexpr int kStopped = 4;
 
 std::string Utf8(const std::wstring& text) { return platform::ToUtf8(text); }
 
@@ -46,6 +50,55 @@ class ConsoleView : public WorkflowView {
   std::mutex mutex_;
   std::wstring status_;
   std::atomic<bool> browserRunning_{false};
+};
+
+// The system as an unattended run needs it: the path-safety stop says on stderr what
+// stopped the run and ends the process with its own exit code, with no message box,
+// which nobody would be there to close. Everything else is the installed system's.
+class ConsoleSystem : public platform::ISystem {
+ public:
+  ConsoleSystem(platform::ISystem& system, ConsoleOutput& output) : system_(system), output_(output) {}
+  std::wstring ModulePath() override { return system_.ModulePath(); }
+  std::wstring TempPath() override { return system_.TempPath(); }
+  std::wstring WindowsFolder() override { return system_.WindowsFolder(); }
+  std::wstring KnownFolderPath(platform::KnownFolder folder) override { return system_.KnownFolderPath(folder); }
+  std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override {
+    return system_.EnvironmentVariable(name);
+  }
+  std::optional<platform::LocalTime> Now() override { return system_.Now(); }
+  std::string ToAnsi(const std::wstring& text) override { return system_.ToAnsi(text); }
+  [[noreturn]] void ExitWithMessage(const std::wstring& text) override {
+    output_.Err("quibclean: stopped before touching anything more: " + Utf8(text) + "\n");
+    std::_Exit(kStopped);
+  }
+
+ private:
+  platform::ISystem& system_;
+  ConsoleOutput& output_;
+};
+
+// Installs a console system for the life of a command, then the one before it again.
+class ConsoleSystemScope {
+ public:
+  explicit ConsoleSystemScope(ConsoleOutput& output)
+      : before_{&platform::Files(),
+                &platform::Processes(),
+                &platform::System(),
+                &platform::IniFiles(),
+                &platform::RecycleBinOfAllDrives(),
+                &platform::Registry()},
+        system_(platform::System(), output) {
+    platform::Services services = before_;
+    services.system = &system_;
+    platform::Install(services);
+  }
+  ~ConsoleSystemScope() { platform::Install(before_); }
+  ConsoleSystemScope(const ConsoleSystemScope&) = delete;
+  ConsoleSystemScope& operator=(const ConsoleSystemScope&) = delete;
+
+ private:
+  platform::Services before_;
+  ConsoleSystem system_;
 };
 
 enum class Selection { Stored, All, Recommended, Keys };
@@ -133,6 +186,9 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
     text += "cleaning log: " + Utf8(CleanLogPath()) + "\n";
   }
   output.Out(request.json ? json.dump(2) + "\n" : text);
+  if (scanOnly) return 0;
+  for (const auto& item : items)
+    if (IsItemChecked(tree, item->itemNode) && item->cleaned.left > 0) return kEntriesLeft;
   return 0;
 }
 
@@ -154,8 +210,10 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   std::string keys;
   bool all = false, recommended = false;
   list->add_flag("--json", request.json, "print one JSON document");
+  std::vector<CLI::Option*> itemOptions;
   for (CLI::App* run : {scan, clean}) {
     CLI::Option* items = run->add_option("--items", keys, "only these items (settings keys, comma-separated)");
+    itemOptions.push_back(items);
     CLI::Option* allFlag = run->add_flag("--all", all, "every item");
     CLI::Option* recommendedFlag = run->add_flag("--recommended", recommended, "the recommended items");
     items->excludes(allFlag)->excludes(recommendedFlag);
@@ -169,9 +227,17 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
                "'; the commands are list, scan and clean.\nRun 'quibclean --help' for the commands and options.\n");
     return kBadInput;
   }
+  // Arguments no command takes are gathered and refused here rather than by CLI11, which
+  // would name them last first.
+  for (CLI::App* command : {&app, list, scan, clean}) command->allow_extras();
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     app.parse(reversed);
+    if (const std::vector<std::string> extras = app.remaining(true); !extras.empty()) {
+      std::string names;
+      for (const std::string& extra : extras) names += (names.empty() ? "" : " ") + extra;
+      throw CLI::ExtrasError("The following arguments were not expected: " + names, CLI::ExitCodes::ExtrasError);
+    }
   } catch (const CLI::CallForHelp&) {
     CLI::App* command = &app;
     for (CLI::App* sub : {list, scan, clean})
@@ -185,13 +251,22 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   request.command = app.get_subcommands().front()->get_name();
   if (all) request.selection = Selection::All;
   if (recommended) request.selection = Selection::Recommended;
-  if (!keys.empty()) {
+  if (std::any_of(itemOptions.begin(), itemOptions.end(), [](CLI::Option* o) { return o->count() > 0; })) {
     request.selection = Selection::Keys;
     std::stringstream stream(keys);
     for (std::string key; std::getline(stream, key, ',');)
       if (!key.empty()) request.keys.push_back(key);
+    // Naming no item must not fall back to the stored selection: a clean would then
+    // delete what the user never asked for here.
+    if (request.keys.empty()) {
+      output.Err(
+          "quibclean: --items names no item; give settings keys separated by commas, or use --all or "
+          "--recommended.\nRun 'quibclean list' for the items of this machine, 'quibclean --help' for the options.\n");
+      return kBadInput;
+    }
   }
 
+  ConsoleSystemScope system(output);
   // Build the catalogue first: unknown keys are refused before anything is touched.
   FillBaseFolders();
   MemoryTree tree;

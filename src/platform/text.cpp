@@ -80,6 +80,9 @@ std::string ToUtf8(std::wstring_view text) {
       const uint32_t low = uint32_t(text[i + 1]);
       if (low >= 0xDC00 && low <= 0xDFFF) c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), ++i;
     }
+    // A lone surrogate (a registry or file name may hold one) has no UTF-8 form: it
+    // becomes the replacement character, so that the text stays valid for every reader.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
     if (c < 0x80) {
       out += char(c);
     } else if (c < 0x800) {

@@ -49,6 +49,9 @@ TEST_F(QuibCleanTest, BadInputIsRefusedWithNothingTouched) {
       {{"defrag"}, "unknown command 'defrag'"},
       {{}, "subcommand"},
       {{"scan", "--frobnicate"}, "frobnicate"},
+      // Naming no item must not mean the stored selection.
+      {{"clean", "--items", ""}, "names no item"},
+      {{"clean", "--items", ","}, "names no item"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.message;
@@ -56,6 +59,10 @@ TEST_F(QuibCleanTest, BadInputIsRefusedWithNothingTouched) {
     EXPECT_TRUE(output.out.empty());
   }
   EXPECT_NE(output.err.find("--help"), std::string::npos);
+  // The user's arguments are named in the order given.
+  EXPECT_EQ(Run({"scan", "--frobnicate", "--bar", "baz"}), 2);
+  EXPECT_LT(output.err.find("--frobnicate"), output.err.find("--bar")) << output.err;
+  EXPECT_LT(output.err.find("--bar"), output.err.find("baz")) << output.err;
   Run({"scan", "--items", "Nope"});
   EXPECT_NE(output.err.find("  ScanXunleiVedioOnline\n"), std::string::npos);  // the valid keys are listed
   EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\config.ini"));
@@ -122,4 +129,38 @@ TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
   // The stored ticks are the window's: a console selection does not change them.
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 2);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanTTPlayer", 0, false), 1);
+}
+
+TEST_F(QuibCleanTest, ExitCodesTellWhetherEverythingWasDeleted) {
+  memory.recycleBin.items = 3;
+  memory.recycleBin.bytes = 300;
+  memory.recycleBin.emptyFailures = 2;  // the bin cannot be emptied
+  EXPECT_EQ(Run({"scan", "--items", "ScanRecycleBin"}), 0);
+  EXPECT_EQ(Run({"clean", "--items", "ScanRecycleBin,ScanChrome"}), 1) << output.err;
+  EXPECT_NE(output.out.find("回收站(3 项未清理)"), std::string::npos) << output.out;
+  EXPECT_EQ(Run({"clean", "--items", "ScanChrome"}), 0) << output.err;
+}
+
+TEST_F(QuibCleanTest, TextThatIsNotValidUtf16IsWrittenWithTheReplacementCharacter) {
+  const std::wstring name = {L'u', L'r', L'l', wchar_t(0xD800)};
+  memory.registry.SetString(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs",
+                            name, L"http://lone.example/");
+  const auto json = Json({"scan", "--items", "ScanSeAddressHistory"});
+  const std::string finding = json["items"][0]["findings"].back();
+  EXPECT_NE(finding.find("url\xEF\xBF\xBD\\http://lone.example/"), std::string::npos) << finding;
+}
+
+// An unattended run has nobody to close a message box: the path-safety stop says on
+// stderr what stopped it and ends the run with its own code, before any deletion.
+TEST_F(QuibCleanTest, PathSafetyStopIsReportedOnStderrWithItsOwnCode) {
+  class StderrOutput : public ConsoleOutput {
+   public:
+    void Out(const std::string&) override {}
+    void Err(const std::string& text) override { std::fputs(text.c_str(), stderr); }
+  };
+  memory.system.tempPath = L"C:\\";
+  TempFolder.clear();
+  StderrOutput stderrOutput;
+  EXPECT_EXIT(RunQuibClean({"clean", "--items", "ScanUserTempFile"}, stderrOutput), ::testing::ExitedWithCode(4),
+              "quibclean: stopped before touching anything more: ");
 }

@@ -42,6 +42,17 @@ TEST(Text, FormatAndUtf8) {
   EXPECT_EQ(platform::FormatText(L"%ls %d %.2f", L"文件", -3, 1.005), L"文件 -3 1.00");
   EXPECT_EQ(platform::FormatText(L"%ls", std::wstring(5000, L'x').c_str()).size(), 5000u);
   EXPECT_EQ(platform::ToUtf8(L"a文\u00e9"), "a\xE6\x96\x87\xC3\xA9");
+  // A pair is one character; a surrogate alone, or a pair in the wrong order, is replaced.
+  const std::wstring pair = {wchar_t(0xD83D), wchar_t(0xDE00)}, high = {L'a', wchar_t(0xD800), L'b'},
+                     low = {wchar_t(0xDC00)}, swapped = {wchar_t(0xDE00), wchar_t(0xD83D)};
+  if (sizeof(wchar_t) == 2) {
+    EXPECT_EQ(platform::ToUtf8(pair), "\xF0\x9F\x98\x80");
+  }
+  EXPECT_EQ(platform::ToUtf8(high),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(platform::ToUtf8(low), "\xEF\xBF\xBD");
+  EXPECT_EQ(platform::ToUtf8(swapped), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(platform::FileNamePart(L"C:\\a\\b.txt"), L"b.txt");
   EXPECT_EQ(platform::FileNamePart(L"b.txt"), L"b.txt");
 }
