@@ -55,17 +55,36 @@ void ScanWorkflow::RunTotals::AddCleaned(const CleanedTotals& now, const Cleaned
   bytes += now.bytes - before.bytes;
 }
 
+bool ScanWorkflow::RunLockFree() {
+  runRefused_ = !platform::System().TakeLock(kRunLockName, 0);
+  if (runRefused_) view_.SetStatusText(kAnotherRunText);
+  return !runRefused_;
+}
+
 void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
   if (worker_.joinable()) worker_.join();  // the previous worker has run its ending already
   workerActive_ = true;
-  worker_ = std::thread(routine, this);
+  worker_ = std::thread(&ScanWorkflow::WorkerMain, this, routine);
+}
+
+void ScanWorkflow::WorkerMain(void (ScanWorkflow::*routine)()) {
+  {
+    // Held by this thread for the whole run. Another run may have taken it since the
+    // start command found it free: then this one does nothing.
+    const auto lock = platform::System().TakeLock(kRunLockName, 0);
+    runRefused_ = !lock;
+    if (lock)
+      (this->*routine)();
+    else
+      view_.SetStatusText(kAnotherRunText);
+  }
+  workerActive_ = false;  // last: a new run may start only once this one has fully ended
 }
 
 void ScanWorkflow::StartScanRun(int32_t scanOnly) {
-  if (workerActive_ || closing_) return;
+  if (workerActive_ || closing_ || !RunLockFree()) return;
   BrowserWarningPending = 0;
   RunBrowserCheck();
-  if (!scanOnly) AppendCleaningTimeLine();
   ScanOnly = scanOnly;
   if (CurrentCleaner.load()) RunState = kRunStateRunning;
   StartWorker(&ScanWorkflow::ScanWorker);
@@ -76,8 +95,7 @@ void ScanWorkflow::StartScan() { StartScanRun(1); }
 void ScanWorkflow::StartOneClickClean() { StartScanRun(0); }
 
 void ScanWorkflow::StartClean() {
-  if (workerActive_ || closing_) return;
-  AppendCleaningTimeLine();
+  if (workerActive_ || closing_ || !RunLockFree()) return;
   ScanOnly = 0;
   if (CurrentCleaner.load()) RunState = kRunStateRunning;
   StartWorker(&ScanWorkflow::CleanWorker);
@@ -205,6 +223,7 @@ void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initialize
 
 void ScanWorkflow::ScanWorker() {
   const int32_t scanOnly = ScanOnly;
+  if (!scanOnly) AppendCleaningTimeLine();
   ShowButtons({kStopButton}, {kCleanButton, kScanButton});
   RefreshRunningProcessList();
   tree_.Batch([&] {
@@ -252,10 +271,10 @@ void ScanWorkflow::ScanWorker() {
     if (BrowserWarningPending) view_.PostBrowserNotice();
   }
   view_.RepaintWindow();
-  workerActive_ = false;  // last: a new run may start only once this one has fully ended
 }
 
 void ScanWorkflow::CleanWorker() {
+  AppendCleaningTimeLine();
   ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
   tree_.SetRedraw(false);
   RunTotals totals;
@@ -278,5 +297,4 @@ void ScanWorkflow::CleanWorker() {
   AddToClearedCounters(totals.files, double(totals.bytes));
   if (BrowserWarningPending) view_.PostBrowserNotice();
   view_.RepaintWindow();
-  workerActive_ = false;
 }

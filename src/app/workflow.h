@@ -27,6 +27,12 @@ inline constexpr int kPausedNormalImage = 199, kPausedHoverImage = 201;
 // The window message that opens the browser-running notice.
 inline constexpr unsigned kMsgShowBrowserNotice = 2025;
 
+// One scan or clean at a time in the user's session, whichever program runs it: two
+// runs would delete the same files, count them twice and write the log and config.ini
+// over each other.
+inline constexpr wchar_t kRunLockName[] = L"QuibCleaner-Run";
+inline constexpr wchar_t kAnotherRunText[] = L"另一个扫描或清理正在进行，请等它结束后再试。\n";
+
 // What the workflow needs of the window besides its tree. The calls made on the worker
 // thread run synchronously on the window thread.
 class WorkflowView {
@@ -66,6 +72,8 @@ class ScanWorkflow {
   void OnResult(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);
 
   bool IsRunning() const { return workerActive_.load(); }
+  // The last start command found another run holding the run lock, and started nothing.
+  bool RunRefused() const { return runRefused_.load(); }
   // Waits until the worker, if any, has ended.
   void WaitForWorker();
   // The window is going away: requests a stop and no longer lets results reach it.
@@ -91,7 +99,11 @@ class ScanWorkflow {
     // What a clean deleted: the item's cleaned totals now, less those before it.
     void AddCleaned(const CleanedTotals& now, const CleanedTotals& before = CleanedTotals());
   };
+  // Whether the run lock is free now; says so in the status line when it is not.
+  bool RunLockFree();
   void StartWorker(void (ScanWorkflow::*routine)());
+  // The worker thread: the routine, under the run lock.
+  void WorkerMain(void (ScanWorkflow::*routine)());
   // A scan, or with scanOnly 0 a one-click run: the browser check comes first.
   void StartScanRun(int32_t scanOnly);
   void RunBrowserCheck();
@@ -106,6 +118,7 @@ class ScanWorkflow {
   ISelectionTree& tree_;
   std::thread worker_;
   std::atomic<bool> workerActive_{false};
+  std::atomic<bool> runRefused_{false};
   std::atomic<bool> closing_{false};
   std::atomic<ICleanerBase*> currentItem_{nullptr};
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).

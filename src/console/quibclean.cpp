@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kEntriesLeft = 1;
 constexpr int kBadInput = 2;
+constexpr int kAnotherRun = 3;
 constexpr int kStopped = 4;
 
 std::string Utf8(const std::wstring& text) { return platform::ToUtf8(text); }
@@ -67,6 +68,9 @@ class ConsoleSystem : public platform::ISystem {
   }
   std::optional<platform::LocalTime> Now() override { return system_.Now(); }
   std::string ToAnsi(const std::wstring& text) override { return system_.ToAnsi(text); }
+  std::unique_ptr<platform::ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override {
+    return system_.TakeLock(name, waitMs);
+  }
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override {
     output_.Err("quibclean: stopped before touching anything more: " + Utf8(text) + "\n");
     std::_Exit(kStopped);
@@ -150,6 +154,12 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
   const bool scanOnly = request.command == "scan";
   scanOnly ? workflow.StartScan() : workflow.StartOneClickClean();
   workflow.WaitForWorker();
+  if (workflow.RunRefused()) {
+    output.Err(
+        "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
+        "nothing was done. Try again once it has ended.\n");
+    return kAnotherRun;
+  }
 
   nlohmann::json json;
   json["command"] = request.command;

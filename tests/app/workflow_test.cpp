@@ -245,6 +245,30 @@ TEST_F(WorkflowTest, RunWithNothingTickedShowsZeroTotalsAndAddsNothing) {
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
 }
 
+// Another program's scan or clean holds the run lock: every start command says so in
+// the status line and starts nothing, and works again once that run has ended.
+TEST_F(WorkflowTest, AnotherRunInTheSessionRefusesEveryStart) {
+  AddStandardItems();
+  memory.system.heldElsewhere.insert(kRunLockName);
+  for (auto command : {&ScanWorkflow::StartScan, &ScanWorkflow::StartOneClickClean, &ScanWorkflow::StartClean}) {
+    Run(command);
+    EXPECT_TRUE(workflow.RunRefused());
+    EXPECT_EQ(view.LastStatus(), kAnotherRunText);
+  }
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_TRUE(tree.Children(temp->itemNode).empty());
+  EXPECT_EQ(memory.recycleBin.items, 3u);
+  EXPECT_EQ(LogBytes(), "");  // not even the cleaning-time line
+  EXPECT_FALSE(Settings.HasSection(kSettingsSection));
+
+  memory.system.heldElsewhere.clear();
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_FALSE(workflow.RunRefused());
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+  // The run let go of the lock when it ended.
+  EXPECT_NE(memory.system.TakeLock(kRunLockName, 0), nullptr);
+}
+
 TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEnded) {
   auto gated = std::make_unique<GatedCleaner>();
   GatedCleaner* first = gated.get();

@@ -164,3 +164,15 @@ TEST_F(QuibCleanTest, PathSafetyStopIsReportedOnStderrWithItsOwnCode) {
   EXPECT_EXIT(RunQuibClean({"clean", "--items", "ScanUserTempFile"}, stderrOutput), ::testing::ExitedWithCode(4),
               "quibclean: stopped before touching anything more: ");
 }
+
+TEST_F(QuibCleanTest, AnotherRunInTheSessionGivesCode3AndTouchesNothing) {
+  memory.system.heldElsewhere.insert(L"QuibCleaner-Run");
+  EXPECT_EQ(Run({"clean", "--items", "ScanChrome"}), 3);
+  EXPECT_NE(output.err.find("another scan or clean is in progress"), std::string::npos) << output.err;
+  EXPECT_TRUE(output.out.empty());
+  EXPECT_EQ(Run({"scan", "--items", "ScanChrome"}), 3);
+  EXPECT_EQ(fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile"), "");
+  EXPECT_TRUE(fs.PathExists(
+      kSampleProfileFolder +
+      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+}

@@ -709,6 +709,35 @@ std::optional<std::wstring> MemorySystem::EnvironmentVariable(const std::wstring
 
 std::string MemorySystem::ToAnsi(const std::wstring& text) { return ToUtf8(text); }
 
+class MemorySessionLock : public ISessionLock {
+ public:
+  MemorySessionLock(MemorySystem& system, std::wstring name) : system_(system), name_(std::move(name)) {}
+  ~MemorySessionLock() override {
+    std::lock_guard guard(system_.lockMutex_);
+    auto it = system_.locks_.find(name_);
+    if (--it->second.count == 0) system_.locks_.erase(it);
+    system_.lockReleased_.notify_all();
+  }
+
+ private:
+  MemorySystem& system_;
+  std::wstring name_;
+};
+
+std::unique_ptr<ISessionLock> MemorySystem::TakeLock(const std::wstring& name, uint32_t waitMs) {
+  std::unique_lock guard(lockMutex_);
+  const auto self = std::this_thread::get_id();
+  const bool taken = lockReleased_.wait_for(guard, std::chrono::milliseconds(waitMs), [&] {
+    auto it = locks_.find(name);
+    return !heldElsewhere.count(name) && (it == locks_.end() || it->second.owner == self);
+  });
+  if (!taken) return nullptr;
+  LockState& state = locks_[name];
+  state.owner = self;
+  ++state.count;
+  return std::make_unique<MemorySessionLock>(*this, name);
+}
+
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
 MemoryPlatform::MemoryPlatform() { Install(); }

@@ -3,10 +3,14 @@
 // system whose folders, clock and exit are set by the test.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -162,7 +166,22 @@ class MemorySystem : public ISystem {
   std::optional<LocalTime> Now() override { return now; }
   // This model's ANSI code page is UTF-8.
   std::string ToAnsi(const std::wstring& text) override;
+  // Locks are held per thread, as mutexes are; one named in heldElsewhere is held by
+  // another process for as long as it stays there.
+  std::unique_ptr<ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override;
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
+
+  std::set<std::wstring> heldElsewhere;
+
+ private:
+  friend class MemorySessionLock;
+  struct LockState {
+    std::thread::id owner;
+    int count = 0;
+  };
+  std::mutex lockMutex_;
+  std::condition_variable lockReleased_;
+  std::map<std::wstring, LockState> locks_;
 };
 
 // All three together, installed as the process-wide services while it lives.

@@ -362,6 +362,27 @@ std::string Win32System::ToAnsi(const std::wstring& text) {
   return out;
 }
 
+namespace {
+
+class Win32SessionLock : public ISessionLock {
+ public:
+  explicit Win32SessionLock(UniqueKernelHandle mutex) : mutex_(std::move(mutex)) {}
+  ~Win32SessionLock() override { ReleaseMutex(mutex_.Get()); }
+
+ private:
+  UniqueKernelHandle mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<ISessionLock> Win32System::TakeLock(const std::wstring& name, uint32_t waitMs) {
+  UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str()));
+  if (!mutex) return nullptr;
+  const DWORD result = WaitForSingleObject(mutex.Get(), waitMs);
+  if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) return nullptr;
+  return std::make_unique<Win32SessionLock>(std::move(mutex));
+}
+
 void Win32System::ExitWithMessage(const std::wstring& text) {
   MessageBoxW(nullptr, text.c_str(), L"QuibCleaner", MB_OK);
   ExitProcess(0);

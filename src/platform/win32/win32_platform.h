@@ -55,6 +55,7 @@ class Win32System : public ISystem {
   std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
   std::optional<LocalTime> Now() override;
   std::string ToAnsi(const std::wstring& text) override;
+  std::unique_ptr<ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override;
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
 };
 
