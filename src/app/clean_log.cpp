@@ -42,12 +42,7 @@ std::wstring CleanLogPath() {
 void OpenCleanLog() {
   CleanLog = platform::Files().OpenForAppend(CleanLogPath());
   if (!CleanLog) return;
-  uint32_t size = CleanLog->Size();
-  if (size > kCleanLogTrimSize) {
-    CleanLog->Truncate();
-    size = 0;
-  }
-  CleanLog->Seek(size);
+  if (CleanLog->Size() > kCleanLogTrimSize) CleanLog->Truncate();
 }
 
 void AppendCleaningTimeLine() {

@@ -14,8 +14,7 @@ inline constexpr uint32_t kCleanLogTrimSize = 10485760;  // above this the log i
 inline constexpr size_t kLogLineMaxBytes = 510;
 
 std::wstring CleanLogPath();
-// Opens or creates the log, empties it when it has grown above 10 MiB, and positions
-// it for appending.
+// Opens or creates the log for appending, and empties it when it has grown above 10 MiB.
 void OpenCleanLog();
 // "\r\n清理时间:2026年12月13日 9时5分7秒\r\n".
 void AppendCleaningTimeLine();

@@ -63,13 +63,13 @@ class IFindFile {
   virtual bool Next() = 0;
 };
 
-// A file opened for appending (the cleaning log).
+// A file opened for appending (the cleaning log): every write lands whole at the file's
+// end, whoever else appends to it meanwhile.
 class IAppendFile {
  public:
   virtual ~IAppendFile() = default;
-  virtual uint32_t Size() = 0;  // low 32 bits, as GetFileSize gives them
-  virtual void Truncate() = 0;  // to zero length
-  virtual void Seek(uint32_t offset) = 0;
+  virtual uint32_t Size() = 0;                              // low 32 bits, as GetFileSize gives them
+  virtual void Truncate() = 0;                              // to zero length
   virtual void Write(const char* bytes, size_t count) = 0;  // errors are ignored
 };
 
@@ -116,7 +116,8 @@ class IFileSystem {
   // it cannot be opened.
   virtual std::wstring FinalPath(const std::wstring& folder) = 0;
   virtual bool PathExists(const std::wstring& path) = 0;
-  // Opens or creates a file for appending, sharing writing; null when that fails.
+  // Opens or creates a file for appending only (FILE_APPEND_DATA), sharing writing;
+  // null when that fails.
   virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;
   // Creates the file when it is missing (open-always, sharing reading) and closes it.
   virtual bool CreateIfMissing(const std::wstring& path) = 0;

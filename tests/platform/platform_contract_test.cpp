@@ -16,6 +16,8 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
@@ -45,6 +47,7 @@ class ContractFixture {
   virtual std::function<void()> HoldOpen(const std::wstring& path) = 0;
   virtual bool ReadOnlyBlocksWriting() { return true; }
   virtual void WriteBytes(const std::wstring& path, const std::string& bytes) = 0;
+  virtual std::string ReadBytes(const std::wstring& path) = 0;
   // Deletes the file into the recycle bin.
   virtual void Trash(const std::wstring& path) = 0;
 };
@@ -67,6 +70,7 @@ class MemoryFixture : public ContractFixture {
   void WriteBytes(const std::wstring& path, const std::string& bytes) override {
     memory_.files.SetFileBytes(path, bytes);
   }
+  std::string ReadBytes(const std::wstring& path) override { return memory_.files.FileBytes(path); }
   void Trash(const std::wstring& path) override {
     auto entry = memory_.files.OpenEntry(path, platform::EntryKind::File, platform::OpenMode::Deleting);
     ASSERT_NE(entry, nullptr);
@@ -131,6 +135,10 @@ class Win32Fixture : public ContractFixture {
     ASSERT_TRUE(file);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), DWORD(bytes.size()), &written, nullptr));
+  }
+  std::string ReadBytes(const std::wstring& path) override {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   void Trash(const std::wstring& path) override {
     const std::wstring from = path + L'\0';  // a list of paths, ended by an empty one
@@ -345,13 +353,23 @@ TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {
   auto log = files().OpenForAppend(path);
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(log->Size(), 3u);
-  log->Seek(3);
+  // Two writers at once (two programs cleaning): each write lands whole at the end.
+  auto other = files().OpenForAppend(path);
+  ASSERT_NE(other, nullptr);
   log->Write("de", 2);
-  EXPECT_EQ(log->Size(), 5u);
+  other->Write("FG", 2);
+  log->Write("h", 1);
+  EXPECT_EQ(log->Size(), 8u);
+  other.reset();
+  log.reset();
+  EXPECT_EQ(fixture->ReadBytes(path), "abcdeFGh");
+  log = files().OpenForAppend(path);
   log->Truncate();
   EXPECT_EQ(log->Size(), 0u);
   log->Write("x", 1);
   EXPECT_EQ(log->Size(), 1u);
+  log.reset();
+  EXPECT_EQ(fixture->ReadBytes(path), "x");
   EXPECT_EQ(files().OpenForAppend(root + L"\\missing\\log"), nullptr);
 }
 

@@ -120,21 +120,16 @@ class MemoryAppendFile : public IAppendFile {
   void Truncate() override {
     node_->bytes.clear();
     node_->size = 0;
-    position_ = 0;
   }
-  void Seek(uint32_t offset) override { position_ = offset; }
   void Write(const char* bytes, size_t count) override {
     std::string& data = node_->bytes;
     if (data.size() < node_->size) data.resize(node_->size, '\0');
-    if (data.size() < position_ + count) data.resize(position_ + count, '\0');
-    std::copy(bytes, bytes + count, data.begin() + std::ptrdiff_t(position_));
-    position_ += count;
+    data.append(bytes, count);
     node_->size = data.size();
   }
 
  private:
   std::shared_ptr<Node> node_;
-  size_t position_ = 0;
 };
 
 uint32_t NodeAttributes(const Node& node) {

@@ -48,13 +48,14 @@ class Win32Find : public IFindFile {
 
 class Win32AppendFile : public IAppendFile {
  public:
-  explicit Win32AppendFile(UniqueFile file) : file_(std::move(file)) {}
+  Win32AppendFile(UniqueFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
   uint32_t Size() override { return GetFileSize(file_.Get(), nullptr); }
   void Truncate() override {
-    SetFilePointer(file_.Get(), 0, nullptr, FILE_BEGIN);
-    SetEndOfFile(file_.Get());  // a failure leaves the log as it was: it only grows
+    // An append-only handle cannot shorten its file: a second handle, for writing, does.
+    UniqueFile writer(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (writer) SetEndOfFile(writer.Get());  // a failure leaves the log as it was: it only grows
   }
-  void Seek(uint32_t offset) override { SetFilePointer(file_.Get(), LONG(offset), nullptr, FILE_BEGIN); }
   void Write(const char* bytes, size_t count) override {
     DWORD written = 0;
     WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr);  // the log's write errors are ignored
@@ -62,6 +63,7 @@ class Win32AppendFile : public IAppendFile {
 
  private:
   UniqueFile file_;
+  std::wstring path_;
 };
 
 std::wstring FinalPathOf(HANDLE handle) {
@@ -232,10 +234,12 @@ std::wstring Win32FileSystem::FinalPath(const std::wstring& folder) {
 bool Win32FileSystem::PathExists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != 0; }
 
 std::unique_ptr<IAppendFile> Win32FileSystem::OpenForAppend(const std::wstring& path) {
-  UniqueFile file(CreateFileW(path.c_str(), FILE_GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Without write access to the data, every write goes to the end of the file as it is
+  // then, so lines of two programs appending at once neither overwrite nor tear each other.
+  UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
-  return std::make_unique<Win32AppendFile>(std::move(file));
+  return std::make_unique<Win32AppendFile>(std::move(file), path);
 }
 
 bool Win32FileSystem::CreateIfMissing(const std::wstring& path) {
