@@ -53,22 +53,47 @@ bool CIniFile::SetPath(const std::wstring& path) {
   return true;
 }
 
+const std::wstring& CIniFile::Source() const { return changing_.load() == std::this_thread::get_id() ? draft_ : path_; }
+
+bool CIniFile::Change(const std::function<void()>& writes) const {
+  if (!usable_) return false;
+  if (changing_.load() == std::this_thread::get_id()) {
+    writes();
+    return true;
+  }
+  // Long enough for any other program's change, short enough not to hang the window.
+  constexpr uint32_t kLockWaitMs = 5000;
+  const auto lock = platform::System().TakeLock(kSettingsLockName, kLockWaitMs);
+  if (!lock) return false;
+  platform::IFileSystem& files = platform::Files();
+  draft_ = path_ + L".new";
+  if (!files.CopyWhole(path_, draft_)) return false;
+  struct Changing {  // ends the change however writes() ends
+    std::atomic<std::thread::id>& changing;
+    ~Changing() { changing = std::thread::id(); }
+  } changing{changing_};
+  changing_ = std::this_thread::get_id();
+  writes();
+  changing_ = std::thread::id();
+  return files.FlushFile(draft_) && files.MoveOver(draft_, path_);
+}
+
 bool CIniFile::HasSection(const std::wstring& section) const {
   if (!usable_) return false;
-  return !platform::IniFiles().ReadString(path_, section, nullptr, L"", kValueBufferChars).empty();
+  return !platform::IniFiles().ReadString(Source(), section, nullptr, L"", kValueBufferChars).empty();
 }
 
 std::wstring CIniFile::GetString(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                                  bool escape) const {
   if (!usable_) return std::wstring();
   const std::wstring name = Escaped(key, escape);
-  return platform::IniFiles().ReadString(path_, section, &name, defaultValue, kValueBufferChars);
+  return platform::IniFiles().ReadString(Source(), section, &name, defaultValue, kValueBufferChars);
 }
 
 int32_t CIniFile::GetInt(const std::wstring& section, const std::wstring& key, int32_t defaultValue,
                          bool escape) const {
   if (!usable_) return 0;
-  return platform::IniFiles().ReadInt(path_, section, Escaped(key, escape), defaultValue);
+  return platform::IniFiles().ReadInt(Source(), section, Escaped(key, escape), defaultValue);
 }
 
 void CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const {
@@ -77,8 +102,8 @@ void CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, in
 
 void CIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
                            bool escape) const {
-  if (!usable_) return;
-  platform::IniFiles().WriteString(path_, section, Escaped(key, escape), value);  // a failed write is dropped
+  // A failed write is dropped.
+  Change([&] { platform::IniFiles().WriteString(Source(), section, Escaped(key, escape), value); });
 }
 
 int CIniFile::EscapeKey(std::wstring& key) {
@@ -109,10 +134,13 @@ int64_t GetClearedSize() { return ReadCounter(kClearedSizeKey); }
 void SetClearedSize(int64_t size) { WriteCounter(kClearedSizeKey, size); }
 
 void AddToClearedCounters(int32_t files, double bytes) {
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  const int64_t count = GetClearedCount();
-  SetClearedCount(files > 0 && count > kMax - files ? kMax : count + files);
-  // Added as doubles and truncated toward zero; a sum beyond the 64-bit range stays at its end.
-  const double size = double(GetClearedSize()) + bytes;
-  SetClearedSize(size >= 9.2233720368547758e18 ? kMax : size <= -9.2233720368547758e18 ? -kMax - 1 : int64_t(size));
+  // Read and written in one change: another program's run adds its own, never over ours.
+  Settings.Change([&] {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    const int64_t count = GetClearedCount();
+    SetClearedCount(files > 0 && count > kMax - files ? kMax : count + files);
+    // Added as doubles and truncated toward zero; a sum beyond the 64-bit range stays at its end.
+    const double size = double(GetClearedSize()) + bytes;
+    SetClearedSize(size >= 9.2233720368547758e18 ? kMax : size <= -9.2233720368547758e18 ? -kMax - 1 : int64_t(size));
+  });
 }

@@ -1,17 +1,35 @@
 // The settings file config.ini and the ini accessor every reader and writer uses.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 inline constexpr wchar_t kSettingsSection[] = L"Contribution";
+// Held, by every program of the session, while config.ini is read, changed and replaced.
+inline constexpr wchar_t kSettingsLockName[] = L"QuibCleaner-Settings";
 
 // An ini file. Until a path has been bound, every read gives its empty value (0 or
 // the empty text) and every write is dropped.
+//
+// The file is never rewritten in place, where a program ended halfway would leave it
+// torn or empty: every change is made to a copy beside it ("config.ini.new"), written
+// through to the disk, then moved over it, so that the file is always either what it
+// was or what it became. The copy is changed by the platform's own ini writer, so the
+// file's layout and encoding stay exactly as that writer keeps them.
 class CIniFile {
  public:
   CIniFile() = default;
   explicit CIniFile(const std::wstring& path) { SetPath(path); }
+  // A copy names the same file; a change in progress is not copied.
+  CIniFile(const CIniFile& other) : path_(other.path_), usable_(other.usable_) {}
+  CIniFile& operator=(const CIniFile& other) {
+    path_ = other.path_;
+    usable_ = other.usable_;
+    return *this;
+  }
   virtual ~CIniFile() = default;
 
   // Binds the file, creating it when missing; false (and nothing changed) when it can
@@ -24,6 +42,11 @@ class CIniFile {
   int32_t GetInt(const std::wstring& section, const std::wstring& key, int32_t defaultValue, bool escape) const;
   void WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const;
   void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value, bool escape) const;
+  // Makes every write that writes() does one change of the file: under the settings
+  // lock, the reads in it see the writes before them, and the file is replaced once
+  // when it returns. A change inside a change joins it. False, with the file as it was,
+  // when the lock stays held elsewhere or the file cannot be replaced.
+  bool Change(const std::function<void()>& writes) const;
   // Replaces every "=" by "*"; the number of replacements.
   static int EscapeKey(std::wstring& key);
 
@@ -31,8 +54,14 @@ class CIniFile {
   bool usable() const { return usable_; }
 
  private:
+  // The file that reads and writes reach: the copy being changed, on the thread that
+  // changes it; the file itself otherwise.
+  const std::wstring& Source() const;
+
   std::wstring path_;
   bool usable_ = false;
+  mutable std::wstring draft_;
+  mutable std::atomic<std::thread::id> changing_{};
 };
 
 // The program's settings, bound to config.ini during window set-up.

@@ -35,8 +35,10 @@ void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree) {
 }
 
 void StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode) {
-  for (const auto& item : items)
-    StoreTick(*item, mode == 0 || mode == 1 ? IsItemChecked(tree, item->itemNode) : item->recommended != 0);
+  Settings.Change([&] {
+    for (const auto& item : items)
+      StoreTick(*item, mode == 0 || mode == 1 ? IsItemChecked(tree, item->itemNode) : item->recommended != 0);
+  });
 }
 
 void OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node) {

@@ -127,10 +127,13 @@ void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree, ResultCallback
 }
 
 void TreeFill(CleanerList& items, ISelectionTree& tree) {
-  const bool firstRun = !Settings.HasSection(kSettingsSection);
+  if (!Settings.HasSection(kSettingsSection))
+    Settings.Change([&] {
+      for (const auto& item : items)
+        Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
+    });
   TreeItem previousGroup = 0;
   for (const auto& item : items) {
-    if (firstRun) Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
     item->itemNode = tree.InsertItem(item->title, item->categoryNode);
     if (item->categoryNode != previousGroup) {
       const std::wstring label = tree.GetItemText(item->categoryNode);

@@ -121,6 +121,13 @@ class IFileSystem {
   virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;
   // Creates the file when it is missing (open-always, sharing reading) and closes it.
   virtual bool CreateIfMissing(const std::wstring& path) = 0;
+  // CopyFileW: the file with its contents and attributes, over what is at to.
+  virtual bool CopyWhole(const std::wstring& from, const std::wstring& to) = 0;
+  // Writes the file's contents through to the disk (FlushFileBuffers).
+  virtual bool FlushFile(const std::wstring& path) = 0;
+  // MoveFileExW replacing what is at to, written through: to is then either what it
+  // was or all of from, whenever the program or the machine stops.
+  virtual bool MoveOver(const std::wstring& from, const std::wstring& to) = 0;
 };
 
 // Private-profile (ini) files: GetPrivateProfileStringW and its kin. Section and key

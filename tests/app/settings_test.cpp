@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "support/engine_fixture.h"
 
 namespace {
@@ -103,4 +105,47 @@ TEST_F(SettingsTest, CountersParseLikeSignedDecimalAndAddRuns) {
   SetClearedCount(INT64_MAX);
   AddToClearedCounters(1, 0);  // stays at the end of the range instead of wrapping
   EXPECT_EQ(GetClearedCount(), INT64_MAX);
+}
+
+// config.ini is never rewritten in place: a program ended halfway through a change
+// leaves the file as it was, whole, and the next change completes.
+TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
+  fs.SetFileBytes(kConfig, "[Contribution]\r\nScanChrome=2\r\nJunkFilesClearedCount=4\r\n");
+  ASSERT_TRUE(BindSettings());
+  struct Ended {};
+  EXPECT_THROW(Settings.Change([] {
+    Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false);
+    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);  // the change reads its own writes
+    throw Ended{};
+  }),
+               Ended);
+  EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\nJunkFilesClearedCount=4\r\n");
+
+  EXPECT_TRUE(Settings.Change([] {
+    Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false);
+    Settings.WriteInt(kSettingsSection, L"ScanCookie", 2, false);  // joins the change
+  }));
+  EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=1\r\nJunkFilesClearedCount=4\r\nScanCookie=2\r\n");
+  EXPECT_FALSE(fs.PathExists(kConfig + L".new"));
+
+  // Held open by another program, the file cannot be replaced: the write is dropped
+  // and the file stays as it was.
+  const int hold = fs.HoldOpen(kConfig);
+  Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false);
+  fs.Release(hold);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+}
+
+// Runs of two programs add to the counters at once: each reads and writes under the
+// settings lock, so neither run's counts are lost.
+TEST_F(SettingsTest, CountersAddedAtOnceAreAllKept) {
+  ASSERT_TRUE(BindSettings());
+  auto add = [] {
+    for (int i = 0; i < 50; ++i) AddToClearedCounters(1, 10.0);
+  };
+  std::thread other(add);
+  add();
+  other.join();
+  EXPECT_EQ(GetClearedCount(), 100);
+  EXPECT_EQ(GetClearedSize(), 1000);
 }

@@ -373,6 +373,27 @@ TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {
   EXPECT_EQ(files().OpenForAppend(root + L"\\missing\\log"), nullptr);
 }
 
+// How config.ini is replaced: a copy beside it, written through, moved over it.
+TEST_P(PlatformContract, AFileIsReplacedByACopyMovedOverIt) {
+  const std::wstring file = root + L"\\config.ini", copy = root + L"\\config.ini.new";
+  fixture->WriteBytes(file, "old");
+  ASSERT_TRUE(files().CopyWhole(file, copy));
+  EXPECT_EQ(fixture->ReadBytes(copy), "old");
+  fixture->WriteBytes(copy, "new!");
+  EXPECT_TRUE(files().FlushFile(copy));
+  {
+    auto release = fixture->HoldOpen(file);  // read by another program, not shared for deletion
+    EXPECT_FALSE(files().MoveOver(copy, file));
+    release();
+  }
+  EXPECT_EQ(fixture->ReadBytes(file), "old");
+  EXPECT_TRUE(files().MoveOver(copy, file));
+  EXPECT_EQ(fixture->ReadBytes(file), "new!");
+  EXPECT_FALSE(files().PathExists(copy));
+  EXPECT_FALSE(files().CopyWhole(root + L"\\missing", copy));
+  EXPECT_FALSE(files().FlushFile(root + L"\\missing"));
+}
+
 TEST_P(PlatformContract, IniFilesReadWhatWasWrittenAndDefaultsOtherwise) {
   platform::IIniFiles& ini = fixture->Ini();
   const std::wstring path = root + L"\\config.ini";

@@ -336,6 +336,36 @@ bool MemoryFileSystem::CreateIfMissing(const std::wstring& path) {
   return true;
 }
 
+bool MemoryFileSystem::CopyWhole(const std::wstring& from, const std::wstring& to) {
+  auto source = Resolve(from, true);
+  if (!source || source->folder || source->holds > 0) return false;
+  if (auto target = Resolve(to, true); target && (target->folder || target->holds > 0)) return false;
+  if (auto parent = Resolve(SplitLast(to).first, true); !parent || !parent->folder) return false;
+  auto copy = Create(to, false);
+  copy->bytes = source->bytes;
+  copy->size = source->size;
+  copy->attributes = source->attributes;
+  return true;
+}
+
+bool MemoryFileSystem::FlushFile(const std::wstring& path) {
+  auto node = Resolve(path, true);
+  return node && !node->folder && node->holds == 0;
+}
+
+bool MemoryFileSystem::MoveOver(const std::wstring& from, const std::wstring& to) {
+  const Resolved source = Walk(from, false);
+  const Resolved target = Walk(to, false);
+  if (!source.node || source.node->folder || source.node->holds > 0) return false;
+  if (target.node && (target.node->folder || target.node->holds > 0)) return false;
+  auto parent = target.parent ? target.parent : Resolve(SplitLast(to).first, true);
+  if (!parent || !parent->folder) return false;
+  source.parent->children.erase(Folded(source.node->name));
+  source.node->name = SplitLast(to).second;
+  parent->children[Folded(source.node->name)] = source.node;
+  return true;
+}
+
 namespace {
 
 std::wstring_view Trim(std::wstring_view text) {

@@ -58,6 +58,9 @@ class MemoryFileSystem : public IFileSystem {
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
   bool CreateIfMissing(const std::wstring& path) override;
+  bool CopyWhole(const std::wstring& from, const std::wstring& to) override;
+  bool FlushFile(const std::wstring& path) override;
+  bool MoveOver(const std::wstring& from, const std::wstring& to) override;
 
   struct Node;
 

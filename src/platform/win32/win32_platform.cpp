@@ -248,6 +248,20 @@ bool Win32FileSystem::CreateIfMissing(const std::wstring& path) {
   return file.IsValid();
 }
 
+bool Win32FileSystem::CopyWhole(const std::wstring& from, const std::wstring& to) {
+  return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+bool Win32FileSystem::FlushFile(const std::wstring& path) {
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && FlushFileBuffers(file.Get()) != 0;
+}
+
+bool Win32FileSystem::MoveOver(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 std::wstring Win32IniFiles::ReadString(const std::wstring& path, const std::wstring& section, const std::wstring* key,
                                        const std::wstring& defaultValue, size_t bufferChars) {
   if (bufferChars == 0) return std::wstring();
