@@ -1,0 +1,10 @@
+// Changes config.ini beside this program without end, as fast as it can: a test ends it
+// at a random moment and checks that the file is whole.
+#include "app/settings.h"
+#include "platform/win32/win32_platform.h"
+
+int wmain() {
+  platform::win32::Win32Platform system;
+  if (!BindSettings()) return 1;
+  for (int i = 0;; ++i) Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", i % 2 ? 2 : 1, false);
+}
