@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +15,7 @@
 #include <sstream>
 
 #include "app/clean_log.h"
+#include "app/result_text.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
 #include "app/workflow.h"
@@ -107,12 +112,53 @@ class ConsoleSystemScope {
 
 enum class Selection { Stored, All, Recommended, Keys };
 
+// One item of a plan: the findings of its scan that are to be deleted, in order.
+struct PlanItem {
+  std::string key;
+  std::vector<std::string> findings;
+};
+
 struct Request {
   std::string command;
   Selection selection = Selection::Stored;
   std::vector<std::string> keys;
   bool json = false;
+  std::string planPath;  // clean --plan
+  std::vector<PlanItem> plan;
 };
+
+// Reads a plan: a scan report of this program, perhaps with findings or items taken
+// out. What is wrong with it, when it is not one.
+std::optional<std::string> ReadPlan(const std::string& path, std::vector<PlanItem>& plan) {
+  std::ifstream in(std::filesystem::path(platform::FromUtf8(path)), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) return "cannot read the plan '" + path + "'";
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    return "the plan '" + path + "' is not JSON: " + error.what();
+  }
+  const std::string notReport = "the plan '" + path +
+                                "' is not a scan report: it must be what 'quibclean scan --json' wrote, an object "
+                                "with \"command\": \"scan\" and \"items\", each with a \"key\" and its "
+                                "\"findings\"";
+  if (!json.is_object() || json.value("command", nlohmann::json()) != "scan" || !json.contains("items") ||
+      !json["items"].is_array())
+    return notReport;
+  for (const auto& item : json["items"]) {
+    if (!item.is_object() || !item.contains("key") || !item["key"].is_string() || !item.contains("findings") ||
+        !item["findings"].is_array())
+      return notReport;
+    PlanItem entry{item["key"].get<std::string>(), {}};
+    for (const auto& finding : item["findings"]) {
+      if (!finding.is_string()) return notReport;
+      entry.findings.push_back(finding.get<std::string>());
+    }
+    plan.push_back(std::move(entry));
+  }
+  return std::nullopt;
+}
 
 std::wstring GroupOf(ISelectionTree& tree, const ICleanerBase& item) { return tree.GetItemText(item.categoryNode); }
 
@@ -149,17 +195,99 @@ int List(CleanerList& items, ISelectionTree& tree, const Request& request, Conso
   return 0;
 }
 
+nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
+  return {
+      {"files", cleaned.files}, {"folders", cleaned.folders}, {"registry", cleaned.registry}, {"bytes", cleaned.bytes}};
+}
+
+void RefuseAnotherRun(ConsoleOutput& output) {
+  output.Err(
+      "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
+      "nothing was done. Try again once it has ended.\n");
+}
+
+// Applies a plan. The plan is outside input: it can only narrow what a fresh scan of
+// its items lists now, never name a path of its own. Each item is scanned again; of its
+// fresh findings, those the plan names are ticked and the rest unticked; then the clean
+// deletes the ticked ones through the checked deletion, in the fresh scan's order,
+// which puts every folder after its contents.
+int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view,
+              const Request& request, ConsoleOutput& output) {
+  workflow.StartScan();
+  workflow.WaitForWorker();
+  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
+  struct Outcome {
+    const PlanItem* plan;
+    std::set<std::string> wanted;
+    std::vector<std::string> skipped;
+  };
+  std::map<const ICleanerBase*, Outcome> outcomes;
+  for (const PlanItem& planned : request.plan)
+    for (const auto& item : items) {
+      if (Utf8(item->settingsKey) != planned.key) continue;
+      Outcome& outcome = outcomes[item.get()];
+      outcome.plan = &planned;
+      outcome.wanted.insert(planned.findings.begin(), planned.findings.end());
+      std::set<std::string> listed;
+      for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child)) {
+        const std::string text = Utf8(tree.GetItemText(child));
+        listed.insert(text);
+        SetItemCheck(tree, child, outcome.wanted.count(text) ? 1 : 0);
+      }
+      for (const std::string& finding : planned.findings)
+        if (!listed.count(finding)) outcome.skipped.push_back(finding);
+    }
+  workflow.StartClean();
+  workflow.WaitForWorker();
+  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
+
+  nlohmann::json json;
+  json["command"] = "clean";
+  json["plan"] = request.planPath;
+  json["items"] = nlohmann::json::array();
+  std::string text;
+  bool complete = true;
+  for (const auto& item : items) {
+    auto found = outcomes.find(item.get());
+    if (found == outcomes.end()) continue;
+    const Outcome& outcome = found->second;
+    std::vector<std::string> failed;
+    for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child))
+      if (const std::string listed = Utf8(tree.GetItemText(child)); outcome.wanted.count(listed))
+        failed.push_back(listed);
+    complete = complete && failed.empty() && outcome.skipped.empty();
+    nlohmann::json skipped = nlohmann::json::array();
+    const std::string label = Utf8(FormatCleanedLabel(*item, true));
+    text += "  " + label + "\n";
+    for (const std::string& finding : outcome.skipped) {
+      skipped.push_back({{"finding", finding}, {"reason", "not listed by a fresh scan of its item"}});
+      text += "    skipped, not listed by a fresh scan: " + finding + "\n";
+    }
+    for (const std::string& finding : failed)
+      text += "    not deleted (in use, changed since the scan, or refused): " + finding + "\n";
+    json["items"].push_back({{"key", Utf8(item->settingsKey)},
+                             {"title", Utf8(item->title)},
+                             {"label", label},
+                             {"deleted", DeletedJson(item->cleaned)},
+                             {"skipped", skipped},
+                             {"failed", failed}});
+  }
+  const std::string summary = Utf8(view.Status());
+  json["summary"] = summary;
+  json["clearedCount"] = GetClearedCount();
+  json["clearedSize"] = GetClearedSize();
+  json["cleaningLog"] = Utf8(CleanLogPath());
+  text += summary + "cleaning log: " + Utf8(CleanLogPath()) + "\n";
+  output.Out(request.json ? json.dump(2) + "\n" : text);
+  return complete ? 0 : kEntriesLeft;
+}
+
 int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
         ConsoleOutput& output) {
   const bool scanOnly = request.command == "scan";
   scanOnly ? workflow.StartScan() : workflow.StartOneClickClean();
   workflow.WaitForWorker();
-  if (workflow.RunRefused()) {
-    output.Err(
-        "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
-        "nothing was done. Try again once it has ended.\n");
-    return kAnotherRun;
-  }
+  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
 
   nlohmann::json json;
   json["command"] = request.command;
@@ -176,11 +304,21 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
       lines += "    " + Utf8(tree.GetItemText(child)) + "\n";
     }
     const std::string label = Utf8(tree.GetItemText(item->itemNode));
-    json["items"].push_back({{"group", Utf8(GroupOf(tree, *item))},
-                             {"key", Utf8(item->settingsKey)},
-                             {"title", Utf8(item->title)},
-                             {"label", label},
-                             {"findings", findings}});
+    nlohmann::json entry = {{"group", Utf8(GroupOf(tree, *item))},
+                            {"key", Utf8(item->settingsKey)},
+                            {"title", Utf8(item->title)},
+                            {"label", label},
+                            {"findings", findings}};
+    if (scanOnly) {
+      entry["found"] = {{"files", item->fileCount},
+                        {"folders", item->folderCount},
+                        {"registry", item->registryCount},
+                        {"bytes", item->totalBytes}};
+    } else {
+      entry["deleted"] = DeletedJson(item->cleaned);
+      entry["left"] = item->cleaned.left;
+    }
+    json["items"].push_back(entry);
     text += "  " + label + "\n" + lines;
   }
   const std::string summary = Utf8(view.Status());
@@ -231,6 +369,13 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     run->add_flag("--json", request.json, "print one JSON document");
     run->footer("Without --items, --all or --recommended the items ticked in config.ini are used.");
   }
+  CLI::Option* planOption =
+      clean->add_option("--plan", request.planPath,
+                        "delete what this scan report (quibclean scan --json, perhaps edited) lists and a fresh "
+                        "scan of its items still finds, nothing else");
+  for (CLI::Option* option : clean->get_options())
+    if (option != planOption && option->get_name() != "--json" && option->get_name() != "--help")
+      planOption->excludes(option);
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
       args.front() != "clean") {
     output.Err("quibclean: unknown command '" + args.front() +
@@ -277,6 +422,14 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   }
 
   ConsoleSystemScope system(output);
+  if (!request.planPath.empty()) {
+    if (const auto problem = ReadPlan(request.planPath, request.plan)) {
+      output.Err("quibclean: " + *problem + "\n");
+      return kBadInput;
+    }
+    request.selection = Selection::Keys;
+    for (const PlanItem& item : request.plan) request.keys.push_back(item.key);
+  }
   // Build the catalogue first: unknown keys are refused before anything is touched.
   FillBaseFolders();
   MemoryTree tree;
@@ -298,8 +451,9 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   TreeFill(workflow.items, tree);
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);
-  const int code = request.command == "list" ? List(workflow.items, tree, request, output)
-                                             : Run(workflow.items, tree, workflow, view, request, output);
+  const int code = request.command == "list"   ? List(workflow.items, tree, request, output)
+                   : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, view, request, output)
+                                               : Run(workflow.items, tree, workflow, view, request, output);
   CleanLog.reset();
   return code;
 }

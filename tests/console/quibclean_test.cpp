@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/engine_fixture.h"
 #include "support/sample_profile.h"
 
@@ -175,4 +178,100 @@ TEST_F(QuibCleanTest, AnotherRunInTheSessionGivesCode3AndTouchesNothing) {
   EXPECT_TRUE(fs.PathExists(
       kSampleProfileFolder +
       std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+}
+
+namespace {
+
+// A plan file of the user's own, on the real disk beside the test.
+class PlanTest : public QuibCleanTest {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove(path);
+    QuibCleanTest::TearDown();
+  }
+  std::string Write(const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("quibclean-plan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+};
+
+const std::wstring kChromeCache =
+    kSampleProfileFolder + std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default");
+
+}  // namespace
+
+TEST_F(PlanTest, APlanDeletesWhatItStillListsAndKeepsWhatWasTakenOut) {
+  auto plan = Json({"scan", "--items", "ScanChrome,ScanSeAddressHistory,ScanTTPlayer"});
+  ASSERT_EQ(plan["items"].size(), 3u);
+  ASSERT_EQ(plan["items"][0]["key"], "ScanChrome");
+  ASSERT_EQ(plan["items"][2]["key"], "ScanSeAddressHistory");
+  EXPECT_EQ(plan["items"][0]["found"]["files"], 3);
+  EXPECT_EQ(plan["items"][0]["found"]["bytes"], 38704);
+  EXPECT_EQ(plan["items"][2]["found"]["registry"], 1);
+  const std::string kept = plan["items"][0]["findings"][1];
+  plan["items"][0]["findings"].erase(1);  // the user keeps one file
+  plan["items"].erase(2);                 // and the typed addresses
+  Write(plan.dump());
+
+  const auto report = Json({"clean", "--plan", path.string()});
+  EXPECT_TRUE(fs.PathExists(platform::FromUtf8(kept)));
+  EXPECT_FALSE(fs.PathExists(kChromeCache + L"\\Cache\\data_0"));
+  EXPECT_FALSE(
+      memory.registry
+          .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
+          .empty());
+  ASSERT_EQ(report["items"].size(), 2u);
+  EXPECT_EQ(report["items"][0]["deleted"]["files"], 2);
+  EXPECT_TRUE(report["items"][0]["skipped"].empty());
+  EXPECT_TRUE(report["items"][0]["failed"].empty());
+  EXPECT_EQ(report["items"][1]["key"], "ScanTTPlayer");
+  EXPECT_EQ(GetClearedCount(), 2 + report["items"][1]["deleted"]["files"].get<int>());
+}
+
+// A plan is outside input: a path it names that no fresh scan of its item lists is never
+// deleted, only reported.
+TEST_F(PlanTest, APathNoScanListsIsSkippedAndReported) {
+  fs.AddFile(kSampleProfileFolder + std::wstring(L"\\Documents\\thesis.doc"), 100);
+  const std::string outside = platform::ToUtf8(kSampleProfileFolder + std::wstring(L"\\Documents\\thesis.doc"));
+  const std::string junk = platform::ToUtf8(kChromeCache + L"\\Cache\\data_0");
+  Write(R"({"command": "scan", "items": [{"key": "ScanChrome", "findings": [)" + nlohmann::json(outside).dump() + ", " +
+        nlohmann::json(junk).dump() + "]}]}");
+  EXPECT_EQ(Run({"clean", "--plan", path.string(), "--json"}), 1) << output.err;
+  EXPECT_TRUE(fs.PathExists(platform::FromUtf8(outside)));
+  EXPECT_FALSE(fs.PathExists(platform::FromUtf8(junk)));
+  const auto report = nlohmann::json::parse(output.out);
+  EXPECT_EQ(report["items"][0]["deleted"]["files"], 1);
+  ASSERT_EQ(report["items"][0]["skipped"].size(), 1u);
+  EXPECT_EQ(report["items"][0]["skipped"][0]["finding"], outside);
+  EXPECT_EQ(report["items"][0]["skipped"][0]["reason"], "not listed by a fresh scan of its item");
+}
+
+TEST_F(PlanTest, BadPlansAreRefusedBeforeAnythingIsTouched) {
+  struct Case {
+    std::string text;  // empty: no file at all
+    const char* message;
+  } cases[] = {
+      {"", "cannot read the plan"},
+      {"{\"command\": ", "is not JSON"},
+      {"[]", "is not a scan report"},
+      {R"({"command": "clean", "items": []})", "is not a scan report"},
+      {R"({"command": "scan", "items": [{"key": "ScanChrome", "findings": [7]}]})", "is not a scan report"},
+      {R"({"command": "scan", "items": [{"key": "NoSuchItem", "findings": []}]})", "unknown item 'NoSuchItem'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::remove(path);
+    if (!c.text.empty()) Write(c.text);
+    EXPECT_EQ(Run({"clean", "--plan", path.string()}), 2);
+    EXPECT_NE(output.err.find(c.message), std::string::npos) << output.err;
+  }
+  Write(R"({"command": "scan", "items": []})");
+  EXPECT_EQ(Run({"clean", "--plan", path.string(), "--items", "ScanChrome"}), 2);
+  EXPECT_NE(output.err.find("excludes"), std::string::npos) << output.err;
+  EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\config.ini"));
+  EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\QuibDeleteFile"));
+  EXPECT_TRUE(fs.PathExists(kChromeCache + L"\\Cache\\data_0"));
 }
