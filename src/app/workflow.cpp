@@ -64,6 +64,7 @@ bool ScanWorkflow::RunLockFree() {
 void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
   if (worker_.joinable()) worker_.join();  // the previous worker has run its ending already
   workerActive_ = true;
+  findingsSoFar_ = 0;
   worker_ = std::thread(&ScanWorkflow::WorkerMain, this, routine);
 }
 
@@ -155,6 +156,7 @@ void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem no
       view_.SetStatusText(L"正在清理" + text + L"...\n");
       break;
     case NotifyEntryFound: {
+      ++findingsSoFar_;
       ICleanerBase* cleaner = CurrentCleaner.load();
       if (ScanOnly == 1 && !text.empty()) {
         const auto now = std::chrono::steady_clock::now();

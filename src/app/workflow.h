@@ -74,6 +74,8 @@ class ScanWorkflow {
   bool IsRunning() const { return workerActive_.load(); }
   // The last start command found another run holding the run lock, and started nothing.
   bool RunRefused() const { return runRefused_.load(); }
+  // Findings reported by the current or last run so far; any thread may read it.
+  uint64_t FindingsSoFar() const { return findingsSoFar_.load(); }
   // Waits until the worker, if any, has ended.
   void WaitForWorker();
   // The window is going away: requests a stop and no longer lets results reach it.
@@ -119,6 +121,7 @@ class ScanWorkflow {
   std::thread worker_;
   std::atomic<bool> workerActive_{false};
   std::atomic<bool> runRefused_{false};
+  std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
   std::atomic<ICleanerBase*> currentItem_{nullptr};
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).

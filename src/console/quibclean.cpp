@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/clean_log.h"
 #include "app/result_text.h"
@@ -123,6 +125,7 @@ struct Request {
   Selection selection = Selection::Stored;
   std::vector<std::string> keys;
   bool json = false;
+  bool quiet = false;
   std::string planPath;  // clean --plan
   std::vector<PlanItem> plan;
 };
@@ -195,6 +198,35 @@ int List(CleanerList& items, ISelectionTree& tree, const Request& request, Conso
   return 0;
 }
 
+// Waits for the run, showing on a terminal one line of progress on stderr (the item in
+// hand and the entries found so far), redrawn at most ten times a second and cleared at
+// the end. The report on stdout is not touched.
+void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
+                         ConsoleOutput& output) {
+  if (request.quiet || !output.ErrIsTerminal()) return workflow.WaitForWorker();
+  std::vector<const ICleanerBase*> selected;
+  for (const auto& item : items)
+    if (IsItemChecked(tree, item->itemNode)) selected.push_back(item.get());
+  size_t shown = 0;
+  auto draw = [&](bool done) {
+    const auto at = std::find(selected.begin(), selected.end(), CurrentCleaner.load());
+    const size_t item = done ? selected.size() : at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
+    std::string line = "quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
+                       std::to_string(workflow.FindingsSoFar()) + " entries";
+    const size_t width = line.size();
+    line.append(shown > width ? shown - width : 0, ' ');  // rubs out a longer line before it
+    shown = width;
+    output.Err("\r" + line);
+  };
+  while (workflow.IsRunning()) {
+    draw(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  workflow.WaitForWorker();
+  draw(true);
+  output.Err("\r" + std::string(shown, ' ') + "\r");
+}
+
 nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
   return {
       {"files", cleaned.files}, {"folders", cleaned.folders}, {"registry", cleaned.registry}, {"bytes", cleaned.bytes}};
@@ -214,7 +246,7 @@ void RefuseAnotherRun(ConsoleOutput& output) {
 int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view,
               const Request& request, ConsoleOutput& output) {
   workflow.StartScan();
-  workflow.WaitForWorker();
+  WaitShowingProgress(items, tree, workflow, request, output);
   if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
   struct Outcome {
     const PlanItem* plan;
@@ -238,7 +270,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
         if (!listed.count(finding)) outcome.skipped.push_back(finding);
     }
   workflow.StartClean();
-  workflow.WaitForWorker();
+  WaitShowingProgress(items, tree, workflow, request, output);
   if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
 
   nlohmann::json json;
@@ -286,7 +318,7 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
         ConsoleOutput& output) {
   const bool scanOnly = request.command == "scan";
   scanOnly ? workflow.StartScan() : workflow.StartOneClickClean();
-  workflow.WaitForWorker();
+  WaitShowingProgress(items, tree, workflow, request, output);
   if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
 
   nlohmann::json json;
@@ -367,6 +399,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     items->excludes(allFlag)->excludes(recommendedFlag);
     allFlag->excludes(recommendedFlag);
     run->add_flag("--json", request.json, "print one JSON document");
+    run->add_flag("--quiet", request.quiet, "no progress line on a terminal");
     run->footer("Without --items, --all or --recommended the items ticked in config.ini are used.");
   }
   CLI::Option* planOption =
@@ -374,7 +407,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
                         "delete what this scan report (quibclean scan --json, perhaps edited) lists and a fresh "
                         "scan of its items still finds, nothing else");
   for (CLI::Option* option : clean->get_options())
-    if (option != planOption && option->get_name() != "--json" && option->get_name() != "--help")
+    if (option != planOption && option->get_name() != "--json" && option->get_name() != "--quiet" &&
+        option->get_name() != "--help")
       planOption->excludes(option);
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
       args.front() != "clean") {

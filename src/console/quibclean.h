@@ -12,6 +12,8 @@ class ConsoleOutput {
   virtual ~ConsoleOutput() = default;
   virtual void Out(const std::string& text) = 0;
   virtual void Err(const std::string& text) = 0;
+  // Whether standard error is a terminal, where a run shows its progress.
+  virtual bool ErrIsTerminal() { return false; }
 };
 
 // Runs one command line (the arguments after the program name, UTF-8). Exit codes:

@@ -15,6 +15,10 @@ class Win32ConsoleOutput : public ConsoleOutput {
  public:
   void Out(const std::string& text) override { Write(GetStdHandle(STD_OUTPUT_HANDLE), text); }
   void Err(const std::string& text) override { Write(GetStdHandle(STD_ERROR_HANDLE), text); }
+  bool ErrIsTerminal() override {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  }
 
  private:
   static void Write(HANDLE handle, const std::string& text) {

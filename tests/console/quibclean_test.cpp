@@ -15,7 +15,9 @@ class RecordingOutput : public ConsoleOutput {
  public:
   void Out(const std::string& text) override { out += text; }
   void Err(const std::string& text) override { err += text; }
+  bool ErrIsTerminal() override { return terminal; }
   std::string out, err;
+  bool terminal = false;
 };
 
 class QuibCleanTest : public EngineTest {
@@ -26,8 +28,9 @@ class QuibCleanTest : public EngineTest {
     memory.system.modulePath = L"C:\\QuibSafe\\quibclean.exe";
     fs.AddFolder(L"C:\\QuibSafe");
   }
-  int Run(std::vector<std::string> args) {
+  int Run(std::vector<std::string> args, bool terminal = false) {
     output = RecordingOutput();
+    output.terminal = terminal;
     return RunQuibClean(args, output);
   }
   nlohmann::json Json(std::vector<std::string> args) {
@@ -274,4 +277,19 @@ TEST_F(PlanTest, BadPlansAreRefusedBeforeAnythingIsTouched) {
   EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\config.ini"));
   EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\QuibDeleteFile"));
   EXPECT_TRUE(fs.PathExists(kChromeCache + L"\\Cache\\data_0"));
+}
+
+// On a terminal a run shows one line of progress on stderr and rubs it out at the end;
+// piped, or with --quiet, stderr stays empty. The report on stdout is the same.
+TEST_F(QuibCleanTest, ProgressIsShownOnlyOnATerminal) {
+  ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}), 0);
+  const std::string report = output.out;
+  EXPECT_EQ(output.err, "");
+  ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}, true), 0);
+  EXPECT_EQ(output.out, report);
+  EXPECT_EQ(output.err.rfind("\rquibclean: item ", 0), 0u) << output.err;
+  EXPECT_NE(output.err.find("item 2 of 2, 4 entries"), std::string::npos) << output.err;
+  EXPECT_EQ(output.err.back(), '\r');
+  ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer", "--quiet"}, true), 0);
+  EXPECT_EQ(output.err, "");
 }
