@@ -232,10 +232,11 @@ nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
       {"files", cleaned.files}, {"folders", cleaned.folders}, {"registry", cleaned.registry}, {"bytes", cleaned.bytes}};
 }
 
-void RefuseAnotherRun(ConsoleOutput& output) {
+int RefuseAnotherRun(ConsoleOutput& output) {
   output.Err(
       "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
       "nothing was done. Try again once it has ended.\n");
+  return kAnotherRun;
 }
 
 // Applies a plan. The plan is outside input: it can only narrow what a fresh scan of
@@ -247,7 +248,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
               const Request& request, ConsoleOutput& output) {
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
+  if (workflow.RunRefused()) return RefuseAnotherRun(output);
   struct Outcome {
     const PlanItem* plan;
     std::set<std::string> wanted;
@@ -271,7 +272,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     }
   workflow.StartClean();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
+  if (workflow.RunRefused()) return RefuseAnotherRun(output);
 
   nlohmann::json json;
   json["command"] = "clean";
@@ -319,7 +320,7 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
   const bool scanOnly = request.command == "scan";
   scanOnly ? workflow.StartScan() : workflow.StartOneClickClean();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output), kAnotherRun;
+  if (workflow.RunRefused()) return RefuseAnotherRun(output);
 
   nlohmann::json json;
   json["command"] = request.command;
