@@ -67,7 +67,13 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   if (!lock) return false;
   platform::IFileSystem& files = platform::Files();
   draft_ = path_ + L".new";
-  if (!files.CopyWhole(path_, draft_)) return false;
+  if (!files.CopyWhole(path_, draft_)) {
+    // Gone since it was bound (removed by hand): there is nothing to tear, so the
+    // writes make it anew in place, as the ini writer makes a missing file.
+    if (files.PathExists(path_)) return false;
+    writes();
+    return true;
+  }
   struct Changing {  // ends the change however writes() ends
     std::atomic<std::thread::id>& changing;
     ~Changing() { changing = std::thread::id(); }

@@ -134,6 +134,11 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
   Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false);
   fs.Release(hold);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+
+  // Removed by hand since it was bound, the file is made anew.
+  fs.Remove(kConfig);
+  Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false);
+  EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\n");
 }
 
 // Runs of two programs add to the counters at once: each reads and writes under the
