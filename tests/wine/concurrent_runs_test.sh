@@ -13,6 +13,7 @@ drive=$build/wineprefix/drive_c
 work=$drive/quib-concurrent
 cache="$drive/Program Files/Common Files/Windows Live/.cache"
 fail() { echo "FAIL: $*"; exit 1; }
+# KEEP=1 leaves the folders in place, to look at after a failure.
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work" "$cache"' EXIT
 rm -rf "$work" "$cache" && mkdir -p "$work" "$cache"
 cp "$quibclean" "$work/quibclean.exe"
