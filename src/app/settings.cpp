@@ -80,7 +80,6 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   } changing{changing_};
   changing_ = std::this_thread::get_id();
   writes();
-  changing_ = std::thread::id();
   return files.FlushFile(draft_) && files.MoveOver(draft_, path_);
 }
 

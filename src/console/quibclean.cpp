@@ -227,6 +227,16 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
   output.Err("\r" + std::string(shown, ' ') + "\r");
 }
 
+// What every clean report ends with: the lifetime counters and where the log is.
+void AddCountersAndLog(nlohmann::json& json, std::string& text) {
+  json["clearedCount"] = GetClearedCount();
+  json["clearedSize"] = GetClearedSize();
+  json["cleaningLog"] = Utf8(CleanLogPath());
+  text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
+          " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
+  text += "cleaning log: " + Utf8(CleanLogPath()) + "\n";
+}
+
 nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
   return {
       {"files", cleaned.files}, {"folders", cleaned.folders}, {"registry", cleaned.registry}, {"bytes", cleaned.bytes}};
@@ -307,10 +317,8 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   }
   const std::string summary = Utf8(view.Status());
   json["summary"] = summary;
-  json["clearedCount"] = GetClearedCount();
-  json["clearedSize"] = GetClearedSize();
-  json["cleaningLog"] = Utf8(CleanLogPath());
-  text += summary + "cleaning log: " + Utf8(CleanLogPath()) + "\n";
+  text += summary;
+  AddCountersAndLog(json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return complete ? 0 : kEntriesLeft;
 }
@@ -358,14 +366,7 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
   text += summary;
-  if (!scanOnly) {
-    json["clearedCount"] = GetClearedCount();
-    json["clearedSize"] = GetClearedSize();
-    json["cleaningLog"] = Utf8(CleanLogPath());
-    text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
-            " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
-    text += "cleaning log: " + Utf8(CleanLogPath()) + "\n";
-  }
+  if (!scanOnly) AddCountersAndLog(json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   if (scanOnly) return 0;
   for (const auto& item : items)

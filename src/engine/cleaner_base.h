@@ -179,7 +179,8 @@ class ICleanerBase {
   // Deletes the entry through its handle, which it closes, if IsListedEntry.
   int DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path, platform::EntryKind kind,
                    uint64_t listedSize);
-  void DeleteFound(const std::wstring& path, platform::EntryKind kind, uint64_t size);
+  // Opens the listed entry as the kind it was listed as and deletes it as DeleteOpened does.
+  int DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize);
   void ReportProgress(const std::wstring& path);
 
   std::vector<ScannedFolder> scannedFolders_;

@@ -96,7 +96,7 @@ ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
         if (ScanPattern(subPattern) != kScanFailed) {
           Report(entry.fullPath, NotifyEntryFound, kFolderFindingTag);
           ++folderCount;
-          if (deleteAsFound) DeleteFound(entry.fullPath, platform::EntryKind::Folder, 0);
+          if (deleteAsFound && !DeleteListed(entry.fullPath, platform::EntryKind::Folder, 0)) ++cleaned.left;
         } else {
           result = kScanFailed;
         }
@@ -154,7 +154,7 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
       ++fileCount;
       Report(entry.fullPath, NotifyEntryFound, entry.size);
       ReportProgress(entry.fullPath);
-      if (deleteAsFound) DeleteFound(entry.fullPath, platform::EntryKind::File, entry.size);
+      if (deleteAsFound && !DeleteListed(entry.fullPath, platform::EntryKind::File, entry.size)) ++cleaned.left;
     }
   } while (find->Next());
 }
@@ -206,12 +206,12 @@ bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring
 
 int ICleanerBase::DeleteEntry(const std::wstring& path, uint64_t tag) {
   const auto kind = tag & kFolderFindingTag ? platform::EntryKind::Folder : platform::EntryKind::File;
-  auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
-  return entry ? DeleteOpened(std::move(entry), path, kind, tag & ~kFolderFindingTag) : 0;
+  return DeleteListed(path, kind, tag & ~kFolderFindingTag);
 }
 
-void ICleanerBase::DeleteFound(const std::wstring& path, platform::EntryKind kind, uint64_t size) {
-  if (!DeleteEntry(path, kind == platform::EntryKind::Folder ? kFolderFindingTag : size)) ++cleaned.left;
+int ICleanerBase::DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize) {
+  auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
+  return entry ? DeleteOpened(std::move(entry), path, kind, listedSize) : 0;
 }
 
 int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,

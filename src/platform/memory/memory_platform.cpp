@@ -132,6 +132,12 @@ class MemoryAppendFile : public IAppendFile {
   std::shared_ptr<Node> node_;
 };
 
+// What a node keeps of attributes set on it: the folder and link bits follow from what
+// the node is, and "normal" means none.
+uint32_t StoredAttributes(uint32_t attributes) {
+  return attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
+}
+
 uint32_t NodeAttributes(const Node& node) {
   const uint32_t link = node.linkTarget.empty() ? 0 : kAttrReparsePoint;
   if (node.folder) return kAttrDirectory | node.attributes | link;
@@ -148,7 +154,7 @@ class MemoryOpenEntry : public IOpenEntry {
   uint32_t Attributes() override { return NodeAttributes(*node_); }
   uint32_t Size() override { return uint32_t(node_->size); }
   bool SetAttributes(uint32_t attributes) override {
-    node_->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
+    node_->attributes = StoredAttributes(attributes);
     return true;
   }
   bool Delete() override {
@@ -233,8 +239,7 @@ void MemoryFileSystem::Remove(const std::wstring& path) {
 }
 
 void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-  if (auto node = Resolve(path, false))
-    node->attributes = attributes & ~(kAttrNormal | kAttrDirectory | kAttrReparsePoint);
+  if (auto node = Resolve(path, false)) node->attributes = StoredAttributes(attributes);
 }
 
 int MemoryFileSystem::HoldOpen(const std::wstring& path) {
