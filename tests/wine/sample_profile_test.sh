@@ -18,7 +18,9 @@ echo keep >"$victim/Image/keep.jpg"
 ln -s ../quib-link-victim "$build/wineprefix/drive_c/QQData/10003"
 mkdir -p "$build/sample-profile-test"
 actual=$build/sample-profile-test/actual.txt
-"$top/tools/wine-run.sh" "$exe" >"$actual"
+code=0
+"$top/tools/wine-run.sh" "$exe" >"$actual" || code=$?
+[ "$code" -eq 0 ] || { echo "FAIL: $(basename "$exe") ended with exit code $code"; exit 1; }
 if ! diff -u "$expected" "$actual"; then
   echo "FAIL: the items found other entries under Wine than on the same profile in memory"
   exit 1
