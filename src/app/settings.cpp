@@ -133,6 +133,8 @@ std::wstring SuiteFolder(const std::wstring& modulePath) {
 
 bool BindSettings() { return Settings.SetPath(SuiteFolder(platform::System().ModulePath()) + L"config.ini"); }
 
+std::wstring RegistryBackupFolder() { return SuiteFolder(platform::System().ModulePath()) + L"RegistryBackup\\"; }
+
 int64_t GetClearedCount() { return ReadCounter(kClearedCountKey); }
 void SetClearedCount(int64_t count) { WriteCounter(kClearedCountKey, count); }
 int64_t GetClearedSize() { return ReadCounter(kClearedSizeKey); }

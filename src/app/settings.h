@@ -72,6 +72,8 @@ extern CIniFile Settings;
 std::wstring SuiteFolder(const std::wstring& modulePath);
 // Binds Settings to SuiteFolder + "config.ini"; false when the file cannot be created.
 bool BindSettings();
+// The folder of the registry backups, beside config.ini; ends in a backslash.
+std::wstring RegistryBackupFolder();
 
 // Lifetime counters of what the cleaning runs deleted.
 int64_t GetClearedCount();

@@ -213,8 +213,24 @@ void ScanWorkflow::FlushFindings() {
   pendingFindings_.clear();
 }
 
-void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly) {
-  ResultCallback(FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
+std::unique_ptr<CRegistryBackupFile> ScanWorkflow::StartRegistryBackup() {
+  const platform::LocalTime start = platform::System().Now().value_or(platform::LocalTime{});
+  auto backup = std::make_unique<CRegistryBackupFile>(RegistryBackupFolder(), start);
+  backup->onCreated = [](const std::wstring& path) { WriteLogText(L"注册表备份:" + path + L"\r\n"); };
+  for (const auto& item : items) item->registryBackup = backup.get();
+  return backup;
+}
+
+void ScanWorkflow::EndRegistryBackup(const CRegistryBackupFile& backup) {
+  for (const auto& item : items) item->registryBackup = nullptr;
+  registryBackupPath_ = backup.Path();
+  registryBackupFailed_ = backup.Failed();
+  if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept);
+}
+
+void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, bool backupFailed) {
+  ResultCallback((backupFailed ? kRegistryBackupFailedText : L"") +
+                     FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
                  NotifyStatusText, 0, 0);
 }
 
@@ -225,7 +241,11 @@ void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initialize
 
 void ScanWorkflow::ScanWorker() {
   const int32_t scanOnly = ScanOnly;
-  if (!scanOnly) AppendCleaningTimeLine();
+  std::unique_ptr<CRegistryBackupFile> backup;
+  if (!scanOnly) {
+    AppendCleaningTimeLine();
+    backup = StartRegistryBackup();
+  }
   ShowButtons({kStopButton}, {kCleanButton, kScanButton});
   RefreshRunningProcessList();
   tree_.Batch([&] {
@@ -263,7 +283,8 @@ void ScanWorkflow::ScanWorker() {
     }
     if (StopRequested()) break;
   }
-  ShowSummary(totals, scanOnly);
+  if (backup) EndRegistryBackup(*backup);
+  ShowSummary(totals, scanOnly, backup && backup->Failed());
 
   if (scanOnly) {
     ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
@@ -277,6 +298,7 @@ void ScanWorkflow::ScanWorker() {
 
 void ScanWorkflow::CleanWorker() {
   AppendCleaningTimeLine();
+  const std::unique_ptr<CRegistryBackupFile> backup = StartRegistryBackup();
   ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
   tree_.SetRedraw(false);
   RunTotals totals;
@@ -293,7 +315,8 @@ void ScanWorkflow::CleanWorker() {
       tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, true));
     if (StopRequested()) break;
   }
-  ShowSummary(totals, 0);
+  EndRegistryBackup(*backup);
+  ShowSummary(totals, 0, backup->Failed());
   ShowButtons({kOneClickButton, kScanButton}, {kCleanButton, kPauseButton, kStopButton});
   tree_.SetRedraw(true);
   AddToClearedCounters(totals.files, double(totals.bytes));

@@ -13,6 +13,7 @@
 
 #include "catalogue/selection_tree.h"
 #include "engine/cleaner_base.h"
+#include "registry/registry_backup.h"
 
 // Control ids of the window that the workflow shows and hides.
 inline constexpr int kStatusLine = 1006;
@@ -32,6 +33,9 @@ inline constexpr unsigned kMsgShowBrowserNotice = 2025;
 // over each other.
 inline constexpr wchar_t kRunLockName[] = L"QuibCleaner-Run";
 inline constexpr wchar_t kAnotherRunText[] = L"另一个扫描或清理正在进行，请等它结束后再试。\n";
+// Put before the summary of a clean that left registry entries because their backup
+// could not be written.
+inline constexpr wchar_t kRegistryBackupFailedText[] = L"注册表备份无法写入，未备份的注册表项没有删除。";
 
 // What the workflow needs of the window besides its tree. The calls made on the worker
 // thread run synchronously on the window thread.
@@ -76,6 +80,11 @@ class ScanWorkflow {
   bool RunRefused() const { return runRefused_.load(); }
   // Findings reported by the current or last run so far; any thread may read it.
   uint64_t FindingsSoFar() const { return findingsSoFar_.load(); }
+  // The last clean's registry backup file (empty when it deleted no registry entry), and
+  // whether some entry was left because its backup could not be written. Read once the
+  // run has ended.
+  const std::wstring& RegistryBackupPath() const { return registryBackupPath_; }
+  bool RegistryBackupFailed() const { return registryBackupFailed_; }
   // Waits until the worker, if any, has ended.
   void WaitForWorker();
   // The window is going away: requests a stop and no longer lets results reach it.
@@ -111,7 +120,13 @@ class ScanWorkflow {
   void RunBrowserCheck();
   void ScanWorker();
   void CleanWorker();
-  void ShowSummary(const RunTotals& totals, int32_t scanOnly);
+  // Gives every item the backup of this clean run, named by its start time, which notes
+  // its file in the cleaning log once made.
+  std::unique_ptr<CRegistryBackupFile> StartRegistryBackup();
+  // Takes the backup back from the items, keeps what became of it, and removes the
+  // oldest backups beyond the bound once this run has made one.
+  void EndRegistryBackup(const CRegistryBackupFile& backup);
+  void ShowSummary(const RunTotals& totals, int32_t scanOnly, bool backupFailed = false);
   void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
   // Lists the findings that are waiting, in one go (worker thread).
   void FlushFindings();
@@ -124,6 +139,8 @@ class ScanWorkflow {
   std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
   std::atomic<ICleanerBase*> currentItem_{nullptr};
+  std::wstring registryBackupPath_;
+  bool registryBackupFailed_ = false;
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).
   struct PendingFinding {
     std::wstring text;

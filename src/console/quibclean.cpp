@@ -24,6 +24,7 @@
 #include "catalogue/memory_tree.h"
 #include "catalogue/scan_catalogue.h"
 #include "platform/text.h"
+#include "registry/registry_backup.h"
 #include "targets/system_junk.h"
 
 namespace {
@@ -122,6 +123,8 @@ struct PlanItem {
 
 struct Request {
   std::string command;
+  std::string restorePath;   // restore FILE
+  bool listBackups = false;  // restore --list
   Selection selection = Selection::Stored;
   std::vector<std::string> keys;
   bool json = false;
@@ -227,8 +230,15 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
   output.Err("\r" + std::string(shown, ' ') + "\r");
 }
 
-// What every clean report ends with: the lifetime counters and where the log is.
-void AddCountersAndLog(nlohmann::json& json, std::string& text) {
+// What every clean report ends with: the registry backup the run wrote, the lifetime
+// counters and where the log is.
+void AddCountersAndLog(const ScanWorkflow& workflow, nlohmann::json& json, std::string& text) {
+  const std::wstring& backup = workflow.RegistryBackupPath();
+  json["registryBackup"] = backup.empty() ? nlohmann::json() : nlohmann::json(Utf8(backup));
+  json["registryBackupFailed"] = workflow.RegistryBackupFailed();
+  if (!backup.empty()) text += "registry backup (undo with 'quibclean restore FILE'): " + Utf8(backup) + "\n";
+  if (workflow.RegistryBackupFailed())
+    text += "registry backup could not be written: the registry entries it could not hold were not deleted\n";
   json["clearedCount"] = GetClearedCount();
   json["clearedSize"] = GetClearedSize();
   json["cleaningLog"] = Utf8(CleanLogPath());
@@ -318,7 +328,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   const std::string summary = Utf8(view.Status());
   json["summary"] = summary;
   text += summary;
-  AddCountersAndLog(json, text);
+  AddCountersAndLog(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return complete ? 0 : kEntriesLeft;
 }
@@ -366,12 +376,84 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
   text += summary;
-  if (!scanOnly) AddCountersAndLog(json, text);
+  if (!scanOnly) AddCountersAndLog(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   if (scanOnly) return 0;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode) && item->cleaned.left > 0) return kEntriesLeft;
   return 0;
+}
+
+// Backups larger than this are no backup of this program's registry areas.
+constexpr size_t kLargestBackupBytes = 64u << 20;
+
+std::string TimeText(const platform::LocalTime& t) {
+  return Utf8(
+      platform::FormatText(L"%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second));
+}
+
+// The backups beside config.ini, newest first, with what each would put back.
+int ListBackups(const Request& request, ConsoleOutput& output) {
+  const std::wstring folder = RegistryBackupFolder();
+  nlohmann::json json = nlohmann::json::array();
+  std::string text = "registry backups in " + Utf8(folder) + ", newest first:\n";
+  const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
+  for (const RegistryBackupInfo& backup : backups) {
+    const auto bytes = platform::Files().ReadWhole(backup.path, kLargestBackupBytes);
+    const RegFileParse parsed = bytes ? ParseRegFile(*bytes) : RegFileParse{{}, L"cannot be read"};
+    size_t values = 0;
+    for (const RegFileKey& key : parsed.keys) values += key.values.size();
+    nlohmann::json entry = {{"file", Utf8(backup.path)}, {"time", TimeText(backup.time)}};
+    text += "  " + TimeText(backup.time) + "  ";
+    if (parsed.error.empty()) {
+      entry["keys"] = parsed.keys.size();
+      entry["values"] = values;
+      text += std::to_string(parsed.keys.size()) + " key sections, " + std::to_string(values) + " values  ";
+    } else {
+      entry["error"] = Utf8(parsed.error);
+      text += "not a well-formed export (" + Utf8(parsed.error) + ")  ";
+    }
+    json.push_back(entry);
+    text += Utf8(backup.path) + "\n";
+  }
+  if (backups.empty()) text += "  none\n";
+  output.Out(request.json ? json.dump(2) + "\n" : text);
+  return 0;
+}
+
+// Imports a backup through the program's own registry layer. The whole file is read and
+// checked first: a file that is not a well-formed export touches nothing.
+int Restore(const Request& request, ConsoleOutput& output) {
+  const std::wstring path = platform::FromUtf8(request.restorePath);
+  const auto bytes = platform::Files().ReadWhole(path, kLargestBackupBytes);
+  if (!bytes) {
+    output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
+               std::to_string(kLargestBackupBytes >> 20) + " MB); nothing was restored.\n");
+    return kBadInput;
+  }
+  const RegFileParse parsed = ParseRegFile(*bytes);
+  if (!parsed.error.empty()) {
+    output.Err("quibclean: '" + request.restorePath + "' is not a well-formed registry export: " + Utf8(parsed.error) +
+               "; nothing was restored.\n");
+    return kBadInput;
+  }
+  const auto lock = platform::System().TakeLock(kRunLockName, 0);
+  if (!lock) return RefuseAnotherRun(output);
+  const RegistryRestore restored = ImportRegFileKeys(parsed.keys);
+  nlohmann::json failed = nlohmann::json::array();
+  std::string text = "restored " + std::to_string(restored.keys) + " keys and " + std::to_string(restored.values) +
+                     " values from " + request.restorePath + "\n";
+  for (const std::wstring& entry : restored.failed) {
+    failed.push_back(Utf8(entry));
+    text += "  not restored (access refused): " + Utf8(entry) + "\n";
+  }
+  const nlohmann::json json = {{"command", "restore"},
+                               {"file", request.restorePath},
+                               {"keys", restored.keys},
+                               {"values", restored.values},
+                               {"failed", failed}};
+  output.Out(request.json ? json.dump(2) + "\n" : text);
+  return restored.failed.empty() ? 0 : kEntriesLeft;
 }
 
 }  // namespace
@@ -412,15 +494,24 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     if (option != planOption && option->get_name() != "--json" && option->get_name() != "--quiet" &&
         option->get_name() != "--help")
       planOption->excludes(option);
+  CLI::App* restore = app.add_subcommand(
+      "restore", "puts back registry entries a clean deleted, from one of the backups it wrote before deleting");
+  CLI::Option* fileOption = restore->add_option("FILE", request.restorePath, "the backup (.reg) to import");
+  CLI::Option* listOption =
+      restore->add_flag("--list", request.listBackups, "the backups beside config.ini, newest first");
+  fileOption->excludes(listOption);
+  restore->add_flag("--json", request.json, "print one JSON document");
+  restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
-      args.front() != "clean") {
+      args.front() != "clean" && args.front() != "restore") {
     output.Err("quibclean: unknown command '" + args.front() +
-               "'; the commands are list, scan and clean.\nRun 'quibclean --help' for the commands and options.\n");
+               "'; the commands are list, scan, clean and restore.\nRun 'quibclean --help' for the commands and "
+               "options.\n");
     return kBadInput;
   }
   // Arguments no command takes are gathered and refused here rather than by CLI11, which
   // would name them last first.
-  for (CLI::App* command : {&app, list, scan, clean}) command->allow_extras();
+  for (CLI::App* command : {&app, list, scan, clean, restore}) command->allow_extras();
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     app.parse(reversed);
@@ -431,7 +522,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     }
   } catch (const CLI::CallForHelp&) {
     CLI::App* command = &app;
-    for (CLI::App* sub : {list, scan, clean})
+    for (CLI::App* sub : {list, scan, clean, restore})
       if (!args.empty() && args.front() == sub->get_name()) command = sub;
     output.Out(command->help());
     return 0;
@@ -440,6 +531,14 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     return kBadInput;
   }
   request.command = app.get_subcommands().front()->get_name();
+  if (request.command == "restore") {
+    if (request.restorePath.empty() && !request.listBackups) {
+      output.Err("quibclean: restore needs the backup FILE, or --list to see the backups.\n");
+      return kBadInput;
+    }
+    ConsoleSystemScope system(output);
+    return request.listBackups ? ListBackups(request, output) : Restore(request, output);
+  }
   if (all) request.selection = Selection::All;
   if (recommended) request.selection = Selection::Recommended;
   if (std::any_of(itemOptions.begin(), itemOptions.end(), [](CLI::Option* o) { return o->count() > 0; })) {

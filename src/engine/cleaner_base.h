@@ -30,6 +30,7 @@ inline constexpr uint64_t kFolderFindingTag = uint64_t(1) << 63;
 enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 
 class ICleanerBase;
+class IRegistryBackup;
 
 // tag: with NotifyEntryFound, what the cleaner needs back to clean the finding (a file's
 // size, a registry finding's index); the window keeps it in the finding's node. 0 otherwise.
@@ -121,6 +122,9 @@ class ICleanerBase {
   // A one-click run: every file finding is deleted as soon as it has been reported,
   // through the write probe's handle, and counted in cleaned.left when it cannot be.
   bool deleteAsFound = false;
+  // Registry cleaners: where a clean writes each finding before deleting it. Set by the
+  // run for its cleans; with none, no registry finding is deleted.
+  IRegistryBackup* registryBackup = nullptr;
   int32_t skippedRunning = 0;
   int32_t countsFiles = 1;
   int32_t recommended = 0;

@@ -33,11 +33,13 @@ enum class RegistryRoot : uint32_t {
 };
 
 // Registry value types, with the values Windows uses.
+inline constexpr uint32_t kRegNone = 0;
 inline constexpr uint32_t kRegSz = 1;
 inline constexpr uint32_t kRegExpandSz = 2;
 inline constexpr uint32_t kRegBinary = 3;
 inline constexpr uint32_t kRegDword = 4;
 inline constexpr uint32_t kRegMultiSz = 7;
+inline constexpr uint32_t kRegQword = 11;
 // Every right on a key (KEY_ALL_ACCESS), and the right to read it (KEY_READ).
 inline constexpr uint32_t kKeyAllAccess = 0xF003F;
 inline constexpr uint32_t kKeyRead = 0x20019;
@@ -63,14 +65,17 @@ class IFindFile {
   virtual bool Next() = 0;
 };
 
-// A file opened for appending (the cleaning log): every write lands whole at the file's
-// end, whoever else appends to it meanwhile.
+// A file opened for appending (the cleaning log, a registry backup): every write lands
+// whole at the file's end, whoever else appends to it meanwhile.
 class IAppendFile {
  public:
   virtual ~IAppendFile() = default;
-  virtual uint32_t Size() = 0;                              // low 32 bits, as GetFileSize gives them
-  virtual void Truncate() = 0;                              // to zero length
-  virtual void Write(const char* bytes, size_t count) = 0;  // errors are ignored
+  virtual uint32_t Size() = 0;  // low 32 bits, as GetFileSize gives them
+  virtual void Truncate() = 0;  // to zero length
+  // True when every byte was written; a full disk writes none or part of them.
+  virtual bool Write(const char* bytes, size_t count) = 0;
+  // Writes what was written through to the disk (FlushFileBuffers).
+  virtual bool Flush() = 0;
 };
 
 enum class EntryKind : uint8_t { File, Folder };
@@ -119,8 +124,15 @@ class IFileSystem {
   // Opens or creates a file for appending only (FILE_APPEND_DATA), sharing writing;
   // null when that fails.
   virtual std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) = 0;
+  // Creates a file that must not exist yet (CREATE_NEW) and opens it for appending,
+  // sharing reading; null when it exists or cannot be created.
+  virtual std::unique_ptr<IAppendFile> CreateForAppend(const std::wstring& path) = 0;
   // Creates the file when it is missing (open-always, sharing reading) and closes it.
   virtual bool CreateIfMissing(const std::wstring& path) = 0;
+  // CreateDirectoryW; true when the folder is there afterwards, made now or before.
+  virtual bool CreateFolder(const std::wstring& path) = 0;
+  // The file's whole contents; nothing when it cannot be read or is longer than maxBytes.
+  virtual std::optional<std::string> ReadWhole(const std::wstring& path, size_t maxBytes) = 0;
   // CopyFileW: the file with its contents and attributes, over what is at to.
   virtual bool CopyWhole(const std::wstring& from, const std::wstring& to) = 0;
   // Writes the file's contents through to the disk (FlushFileBuffers).
@@ -163,6 +175,11 @@ class IRegistryKey {
   virtual bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) = 0;
   // RegQueryValueW: the default value of a subkey, as text, with the same results.
   virtual bool QueryDefaultValue(const std::wstring& subkey, void* data, uint32_t* size) = 0;
+  // The value's type and data, whole, read with the size the registry reports for it
+  // however large; false when it is missing or cannot be read.
+  virtual bool ReadValue(const std::wstring& name, uint32_t& type, std::vector<uint8_t>& data) = 0;
+  // RegSetValueExW: creates or replaces the value with exactly these bytes.
+  virtual bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
   virtual bool DeleteValue(const std::wstring& name) = 0;
 };
 
@@ -177,6 +194,9 @@ class IRegistry {
                         void* data, uint32_t* size) = 0;
   // SHDeleteKeyW: the key with all its subkeys and values.
   virtual bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) = 0;
+  // RegCreateKeyExW with every right: opens the key, creating it and the keys on the
+  // way when missing; null when that is refused.
+  virtual std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) = 0;
 };
 
 // The recycle bin of all drives together.

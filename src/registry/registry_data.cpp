@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "registry/registry_backup.h"
 
 using platform::RegistryRoot;
 
@@ -162,11 +163,20 @@ int ResolveCommandPath(const std::wstring& original) {
 }
 
 void DeleteFoundEntries(ICleanerBase* cleaner) {
+  // Every selected finding is first written to the run's backup, and the backup through
+  // to the disk; only then are the findings it holds deleted. Nothing is deleted that
+  // could not be backed up.
+  IRegistryBackup* backup = cleaner->registryBackup;
+  if (!backup) return;
+  std::vector<RegistryFinding*> saved;
+  for (RegistryFinding& finding : cleaner->foundEntries)
+    if (finding.selected && backup->Save(finding) == IRegistryBackup::Saved::Written) saved.push_back(&finding);
+  if (saved.empty() || !backup->Commit()) return;
   // Findings of one key come one after another: the key is opened once for them.
   std::unique_ptr<platform::IRegistryKey> key;
   const RegistryFinding* keyOf = nullptr;
-  for (RegistryFinding& finding : cleaner->foundEntries) {
-    if (!finding.selected) continue;
+  for (RegistryFinding* saving : saved) {
+    RegistryFinding& finding = *saving;
     if (finding.wholeKey) {
       finding.deleted = platform::Registry().DeleteKeyTree(finding.root, finding.keyPath);
       continue;

@@ -35,5 +35,6 @@ void ExpandLeadingEnvVar(std::wstring& text);
 int ResolveCommandPath(const std::wstring& text);
 
 // The clean rule of every registry item: deletes each selected finding, the value or the
-// whole key exactly as the scan read it, and marks the ones that are gone.
+// whole key exactly as the scan read it, once the cleaner's backup holds it, and marks
+// the ones that are gone.
 void DeleteFoundEntries(ICleanerBase* cleaner);

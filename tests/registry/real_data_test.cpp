@@ -33,7 +33,9 @@ class RealDataTest : public EngineTest {
     desc.resultCallback = RecordReport;
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
-    return std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
+    auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
+    item->registryBackup = &registryBackup;
+    return item;
   }
   // Loads one extract into a platform of its own, scans and cleans it.
   void CheckArea(const RegistryItemRules& area, const std::string& path);
@@ -64,11 +66,15 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
   {
     {
       platform::memory::MemoryPlatform fresh;
-      std::vector<RegFileValue> values = ReadRegFile(path);
+      fresh.files.AddFolder(L"C:\\QuibSafe");
+      std::vector<RegFileKey> keys = ReadRegFile(path);
       LoadRegFile(path, fresh.registry);
+      std::vector<std::vector<std::wstring>> before;
+      for (const wchar_t* location : area.locations) before.push_back(RegistryDump(area.root, location));
+      std::vector<RegFileValue> values;
+      for (const RegFileKey& key : keys) values.insert(values.end(), key.values.begin(), key.values.end());
       size_t expected = 0, kept = 0;
       for (const RegFileValue& v : values) {
-        if (v.type == 0 && v.name.empty() && v.data.empty()) continue;  // a key line
         const bool empty = platform::FromUtf16Le(v.data.data(), v.data.size()).empty();
         const bool listed = area.scan == ScanRecentDocs        ? !IsOrderValue(v.name)
                             : area.scan == ScanArchiverHistory ? !empty
@@ -78,6 +84,8 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
       }
       g_reports.clear();
       auto item = Item(area.settingsKey);
+      CRegistryBackupFile backup(kBackupFolder, {2026, 12, 13, 9, 30, 5});
+      item->registryBackup = &backup;
       item->Scan();
       EXPECT_EQ(item->foundEntries.size(), expected);
       EXPECT_EQ(ReportedTexts(NotifyEntryFound).size(), expected);
@@ -98,6 +106,14 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
           }
       }
       EXPECT_EQ(remaining, kept);
+
+      // The run's backup puts back exactly what was there.
+      ASSERT_FALSE(backup.Path().empty());
+      const RegFileParse parsed = ParseRegFile(fresh.files.FileBytes(backup.Path()));
+      ASSERT_EQ(parsed.error, L"");
+      EXPECT_TRUE(ImportRegFileKeys(parsed.keys).failed.empty());
+      for (size_t i = 0; i < area.locations.size(); ++i)
+        EXPECT_EQ(RegistryDump(area.root, area.locations[i]), before[i]);
     }
   }
 }

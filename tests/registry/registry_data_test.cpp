@@ -160,6 +160,7 @@ TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
       value(loc, L"keep"),  // not selected
   };
   for (size_t i = 0; i + 1 < item.foundEntries.size(); ++i) item.foundEntries[i].selected = true;
+  item.registryBackup = &registryBackup;
   DeleteFoundEntries(&item);
 
   EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), std::vector<std::wstring>{L"keep"});

@@ -29,6 +29,7 @@ class ScanRulesTest : public EngineTest {
     desc.registryClean = clean;
     auto item = std::make_unique<CRegistryData>(desc, locations.data(), locations.size());
     item->itemNode = 9;
+    item->registryBackup = &registryBackup;
     g_reports.clear();
     item->Scan();
     return item;

@@ -15,6 +15,7 @@
 #include "engine/running_processes.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/text.h"
+#include "registry/registry_backup.h"
 #include "targets/system_junk.h"
 
 struct Report {
@@ -64,6 +65,7 @@ class EngineTest : public ::testing::Test {
     WindowsFolder.clear();
     ProfileFolder.clear();
     TempFolder.clear();
+    fs.AddFolder(L"C:\\QuibSafe");
   }
   void TearDown() override { CleanLog.reset(); }
 
@@ -77,4 +79,7 @@ class EngineTest : public ::testing::Test {
   platform::memory::MemoryPlatform memory;
   platform::memory::MemoryFileSystem& fs = memory.files;
   TestCleaner cleaner;
+  // A backup for the registry cleans a test runs itself (a run makes its own).
+  static constexpr wchar_t kBackupFolder[] = L"C:\\QuibSafe\\RegistryBackup\\";
+  CRegistryBackupFile registryBackup{kBackupFolder, {2026, 12, 13, 9, 30, 5}};
 };

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "registry/reg_file.h"
 
-struct RegFileValue {
-  platform::RegistryRoot root;
-  std::wstring key;
-  std::wstring name;
-  uint32_t type;
-  std::vector<uint8_t> data;
-};
-
-// Every value of the file in file order; an empty name is the default value. Keys
-// without values are listed with an empty type of 0 and no name.
-std::vector<RegFileValue> ReadRegFile(const std::string& path);
+// The keys of the file with their values, in file order; throws when the file cannot be
+// read or is no well-formed export.
+std::vector<RegFileKey> ReadRegFile(const std::string& path);
 void LoadRegFile(const std::string& path, platform::memory::MemoryRegistry& registry);
+// Every key below root\path (itself included) and every value with its type and data,
+// one sorted line each, read through the installed registry: two dumps are equal when
+// the trees hold the same, whatever order their values were set in.
+std::vector<std::wstring> RegistryDump(platform::RegistryRoot root, const std::wstring& path);
 // The folder of the real registry extracts, beside the repository.
 std::string RealDataFolder();

@@ -115,21 +115,29 @@ class MemoryFind : public IFindFile {
 
 class MemoryAppendFile : public IAppendFile {
  public:
-  explicit MemoryAppendFile(std::shared_ptr<Node> node) : node_(std::move(node)) {}
+  MemoryAppendFile(std::shared_ptr<Node> node, std::optional<uint64_t>& spaceLeft)
+      : node_(std::move(node)), spaceLeft_(spaceLeft) {}
   uint32_t Size() override { return uint32_t(node_->size); }
   void Truncate() override {
     node_->bytes.clear();
     node_->size = 0;
   }
-  void Write(const char* bytes, size_t count) override {
+  bool Write(const char* bytes, size_t count) override {
+    if (spaceLeft_) {
+      if (count > *spaceLeft_) return false;
+      *spaceLeft_ -= count;
+    }
     std::string& data = node_->bytes;
     if (data.size() < node_->size) data.resize(node_->size, '\0');
     data.append(bytes, count);
     node_->size = data.size();
+    return true;
   }
+  bool Flush() override { return true; }
 
  private:
   std::shared_ptr<Node> node_;
+  std::optional<uint64_t>& spaceLeft_;
 };
 
 // What a node keeps of attributes set on it: the folder and link bits follow from what
@@ -330,7 +338,30 @@ std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring&
     node = Create(path, false);
   }
   if (node->folder || node->holds > 0) return nullptr;
-  return std::make_unique<MemoryAppendFile>(node);
+  return std::make_unique<MemoryAppendFile>(node, spaceLeft);
+}
+
+std::unique_ptr<IAppendFile> MemoryFileSystem::CreateForAppend(const std::wstring& path) {
+  if (Resolve(path, false)) return nullptr;
+  auto parent = Resolve(SplitLast(path).first, true);
+  if (!parent || !parent->folder) return nullptr;
+  return std::make_unique<MemoryAppendFile>(Create(path, false), spaceLeft);
+}
+
+bool MemoryFileSystem::CreateFolder(const std::wstring& path) {
+  if (auto node = Resolve(path, true)) return node->folder;
+  auto parent = Resolve(SplitLast(path).first, true);
+  if (!parent || !parent->folder) return false;
+  Create(path, true);
+  return true;
+}
+
+std::optional<std::string> MemoryFileSystem::ReadWhole(const std::wstring& path, size_t maxBytes) {
+  auto node = Resolve(path, true);
+  if (!node || node->folder || node->holds > 0 || node->size > maxBytes) return std::nullopt;
+  std::string bytes = node->bytes;
+  bytes.resize(node->size, '\0');
+  return bytes;
 }
 
 bool MemoryFileSystem::CreateIfMissing(const std::wstring& path) {
@@ -602,6 +633,21 @@ class MemoryRegistryKey : public IRegistryKey {
     // A key without a default value reads as empty text, as RegQueryValueW gives it.
     return CopyValue(kRegSz, value ? value->data : ToUtf16Le(L""), nullptr, data, size);
   }
+  bool ReadValue(const std::wstring& name, uint32_t& type, std::vector<uint8_t>& data) override {
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    if (!value) return false;
+    type = value->type;
+    data = value->data;
+    return true;
+  }
+  bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) override {
+    if (key_->deleted) return false;
+    if (Key::Value* value = key_->FindValue(name))
+      *value = {value->name, type, data};
+    else
+      key_->values.push_back({name, type, data});
+    return true;
+  }
   bool DeleteValue(const std::wstring& name) override {
     Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
     if (!value) return false;
@@ -651,7 +697,11 @@ std::shared_ptr<Key> MemoryRegistry::Create(RegistryRoot root, const std::wstrin
   return key;
 }
 
-void MemoryRegistry::CreateKey(RegistryRoot root, const std::wstring& path) { Create(root, path); }
+std::unique_ptr<IRegistryKey> MemoryRegistry::CreateKey(RegistryRoot root, const std::wstring& path) {
+  auto key = Create(root, path);
+  if (key->denied) return nullptr;
+  return std::make_unique<MemoryRegistryKey>(key);
+}
 
 void MemoryRegistry::SetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
                               const std::vector<uint8_t>& data) {

@@ -50,6 +50,9 @@ class MemoryFileSystem : public IFileSystem {
   std::string FileBytes(const std::wstring& path) const;
   void SetFileBytes(const std::wstring& path, const std::string& bytes);
   size_t FileCount() const;  // files below every drive, links not followed
+  // Bytes that writes may still add, every file together; unset, no limit. A write that
+  // does not fit writes nothing and fails, as on a full disk.
+  std::optional<uint64_t> spaceLeft;
 
   std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
@@ -57,7 +60,10 @@ class MemoryFileSystem : public IFileSystem {
   std::wstring FinalPath(const std::wstring& folder) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+  std::unique_ptr<IAppendFile> CreateForAppend(const std::wstring& path) override;
   bool CreateIfMissing(const std::wstring& path) override;
+  bool CreateFolder(const std::wstring& path) override;
+  std::optional<std::string> ReadWhole(const std::wstring& path, size_t maxBytes) override;
   bool CopyWhole(const std::wstring& from, const std::wstring& to) override;
   bool FlushFile(const std::wstring& path) override;
   bool MoveOver(const std::wstring& from, const std::wstring& to) override;
@@ -118,7 +124,6 @@ class MemoryRegistry : public IRegistry {
   ~MemoryRegistry() override;
 
   // Set-up; missing keys on the path are created.
-  void CreateKey(RegistryRoot root, const std::wstring& path);
   void SetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t type,
                 const std::vector<uint8_t>& data);
   // Text stored as Windows stores it: UTF-16LE with its terminating zero.
@@ -134,6 +139,8 @@ class MemoryRegistry : public IRegistry {
   bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
                 uint32_t* size) override;
   bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+  // Missing keys on the path are created; null for a key whose access is denied.
+  std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) override;
 
   struct Key;
 

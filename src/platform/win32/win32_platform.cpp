@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/win32/unique_handle.h"
@@ -56,10 +57,11 @@ class Win32AppendFile : public IAppendFile {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (writer) SetEndOfFile(writer.Get());  // a failure leaves the log as it was: it only grows
   }
-  void Write(const char* bytes, size_t count) override {
+  bool Write(const char* bytes, size_t count) override {
     DWORD written = 0;
-    WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr);  // the log's write errors are ignored
+    return count <= MAXDWORD && WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr) && written == count;
   }
+  bool Flush() override { return FlushFileBuffers(file_.Get()) != 0; }
 
  private:
   UniqueFile file_;
@@ -168,6 +170,27 @@ class Win32RegistryKey : public IRegistryKey {
     *size = uint32_t(bytes);
     return true;
   }
+  bool ReadValue(const std::wstring& name, uint32_t& type, std::vector<uint8_t>& data) override {
+    // The value may grow between asking its size and reading it: then ask again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      DWORD valueType = 0, bytes = 0;
+      if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, nullptr, &bytes) != ERROR_SUCCESS)
+        return false;
+      data.resize(bytes);
+      const LSTATUS status =
+          RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, data.empty() ? nullptr : data.data(), &bytes);
+      if (status == ERROR_MORE_DATA) continue;
+      if (status != ERROR_SUCCESS) return false;
+      data.resize(bytes);
+      type = valueType;
+      return true;
+    }
+    return false;
+  }
+  bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) override {
+    return data.size() <= MAXDWORD &&
+           RegSetValueExW(key_.Get(), name.c_str(), 0, type, data.data(), DWORD(data.size())) == ERROR_SUCCESS;
+  }
   bool DeleteValue(const std::wstring& name) override {
     return RegDeleteValueW(key_.Get(), name.c_str()) == ERROR_SUCCESS;
   }
@@ -242,6 +265,35 @@ std::unique_ptr<IAppendFile> Win32FileSystem::OpenForAppend(const std::wstring& 
   return std::make_unique<Win32AppendFile>(std::move(file), path);
 }
 
+std::unique_ptr<IAppendFile> Win32FileSystem::CreateForAppend(const std::wstring& path) {
+  UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return nullptr;
+  return std::make_unique<Win32AppendFile>(std::move(file), path);
+}
+
+bool Win32FileSystem::CreateFolder(const std::wstring& path) {
+  if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::string> Win32FileSystem::ReadWhole(const std::wstring& path, size_t maxBytes) {
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!file || !GetFileSizeEx(file.Get(), &size) || uint64_t(size.QuadPart) > maxBytes) return std::nullopt;
+  std::string bytes(size_t(size.QuadPart), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    const DWORD ask = DWORD(std::min<size_t>(bytes.size() - done, 1 << 20));
+    if (!ReadFile(file.Get(), bytes.data() + done, ask, &read, nullptr) || read == 0) return std::nullopt;
+    done += read;
+  }
+  return bytes;
+}
+
 bool Win32FileSystem::CreateIfMissing(const std::wstring& path) {
   UniqueFile file(
       CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -300,6 +352,14 @@ bool Win32Registry::GetValue(RegistryRoot root, const std::wstring& path, const 
 
 bool Win32Registry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
   return SHDeleteKeyW(RootHandle(root), path.c_str()) == ERROR_SUCCESS;
+}
+
+std::unique_ptr<IRegistryKey> Win32Registry::CreateKey(RegistryRoot root, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(RootHandle(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return nullptr;
+  return std::make_unique<Win32RegistryKey>(UniqueRegKey(key));
 }
 
 bool Win32RecycleBin::Query(uint64_t* totalBytes, uint64_t* items) {

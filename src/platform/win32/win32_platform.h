@@ -14,7 +14,10 @@ class Win32FileSystem : public IFileSystem {
   std::wstring FinalPath(const std::wstring& folder) override;
   bool PathExists(const std::wstring& path) override;
   std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+  std::unique_ptr<IAppendFile> CreateForAppend(const std::wstring& path) override;
   bool CreateIfMissing(const std::wstring& path) override;
+  bool CreateFolder(const std::wstring& path) override;
+  std::optional<std::string> ReadWhole(const std::wstring& path, size_t maxBytes) override;
   bool CopyWhole(const std::wstring& from, const std::wstring& to) override;
   bool FlushFile(const std::wstring& path) override;
   bool MoveOver(const std::wstring& from, const std::wstring& to) override;
@@ -36,6 +39,7 @@ class Win32Registry : public IRegistry {
   bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
                 uint32_t* size) override;
   bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+  std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) override;
 };
 
 class Win32RecycleBin : public IRecycleBin {

@@ -1,0 +1,51 @@
+// Registry export files: the text form the system's registry editor writes and imports
+// by a double click (UTF-16LE with a byte-order mark, "Windows Registry Editor Version
+// 5.00"), written and read here without any other program.
+//
+// Every value is written so that importing it sets exactly the bytes it had: text is
+// written as quoted text only when that is what it is (one terminating zero at its end,
+// no other zero, no line break); any other text, and every type but plain text, binary
+// and four-byte DWORDs, is written as hex(N) bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct RegFileValue {
+  std::wstring name;  // empty: the key's default value, written "@"
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+};
+
+struct RegFileKey {
+  platform::RegistryRoot root = platform::RegistryRoot::None;
+  std::wstring path;  // below root, never empty
+  std::vector<RegFileValue> values;
+};
+
+// The file's first bytes: the byte-order mark and the version line.
+std::string RegFileStart();
+// Whether the key can be named in a file: a name holding a line break or a zero cannot
+// be written on the one line its header is.
+bool CanWriteKeyPath(const std::wstring& path);
+// "\r\n[HKEY_CURRENT_USER\path]\r\n" in the file's encoding.
+std::string RegFileKeyLine(platform::RegistryRoot root, const std::wstring& path);
+// The value's line (with its continuation lines) in the file's encoding.
+std::string RegFileValueLines(const RegFileValue& value);
+
+// The keys and values of a whole file, in file order, or what makes it no export of
+// this kind: the version line, a line that is no key, value or comment, a value before
+// any key, an unknown root, a bad escape or hex byte. Files that delete keys or values
+// ("[-key]", "name"=-) are refused too: a restore only ever puts entries back.
+struct RegFileParse {
+  std::vector<RegFileKey> keys;
+  std::wstring error;  // empty when the file was read whole
+};
+RegFileParse ParseRegFile(const std::string& bytes);
+
+// The predefined root a file names ("HKEY_LOCAL_MACHINE"), None for any other name.
+platform::RegistryRoot RootNamed(const std::wstring& name);

@@ -1,0 +1,171 @@
+#include "registry/registry_backup.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "platform/text.h"
+#include "registry/registry_data.h"
+
+using platform::RegistryRoot;
+
+namespace {
+
+// Appends the key's values, then each subkey the same way, as export text; false when
+// any of it cannot be read or written, since a key is only deleted whole.
+bool ExportKeyTree(RegistryRoot root, const std::wstring& path, std::string& text) {
+  if (!CanWriteKeyPath(path)) return false;
+  auto key = platform::Registry().OpenKey(root, path, platform::kKeyRead);
+  if (!key) return false;
+  text += RegFileKeyLine(root, path);
+  std::wstring name;
+  for (uint32_t i = 0; key->EnumValue(i, name); ++i) {
+    RegFileValue value{name};
+    // A name holding a zero cannot be read or set by name: the key cannot be restored.
+    if (name.find(L'\0') != std::wstring::npos || !key->ReadValue(name, value.type, value.data)) return false;
+    text += RegFileValueLines(value);
+  }
+  std::vector<std::wstring> subkeys;
+  for (uint32_t i = 0; key->EnumKey(i, name); ++i) subkeys.push_back(name);
+  for (const std::wstring& subkey : subkeys)
+    if (!ExportKeyTree(root, path + L"\\" + subkey, text)) return false;
+  return true;
+}
+
+bool ParseDigits(std::wstring_view text, int& number) {
+  if (text.empty() || text.size() > 8) return false;
+  number = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return false;
+    number = number * 10 + (c - L'0');
+  }
+  return true;
+}
+
+// "20261213-093005.reg" or "20261213-093005_2.reg".
+std::optional<RegistryBackupInfo> BackupNamed(std::wstring_view name) {
+  constexpr std::wstring_view kExtension = L".reg";
+  if (name.size() < 15 + kExtension.size() || name.substr(name.size() - kExtension.size()) != kExtension ||
+      name[8] != L'-')
+    return std::nullopt;
+  RegistryBackupInfo info;
+  platform::LocalTime& t = info.time;
+  int date = 0, time = 0;
+  if (!ParseDigits(name.substr(0, 8), date) || !ParseDigits(name.substr(9, 6), time)) return std::nullopt;
+  t = {date / 10000, date / 100 % 100, date % 100, time / 10000, time / 100 % 100, time % 100};
+  const std::wstring_view rest = name.substr(15, name.size() - 15 - kExtension.size());
+  if (!rest.empty() && (rest[0] != L'_' || !ParseDigits(rest.substr(1), info.sequence))) return std::nullopt;
+  info.name = name;
+  return info;
+}
+
+}  // namespace
+
+CRegistryBackupFile::CRegistryBackupFile(std::wstring folder, const platform::LocalTime& start)
+    : folder_(std::move(folder)),
+      baseName_(platform::FormatText(L"%04d%02d%02d-%02d%02d%02d", start.year, start.month, start.day, start.hour,
+                                     start.minute, start.second)) {}
+
+bool CRegistryBackupFile::Create() {
+  if (!platform::Files().CreateFolder(folder_)) return false;
+  // Another run may have started in the same second: the next free name.
+  for (int sequence = 1; sequence < 100 && !file_; ++sequence) {
+    path_ = folder_ + baseName_ + (sequence > 1 ? platform::FormatText(L"_%d", sequence) : L"") + L".reg";
+    file_ = platform::Files().CreateForAppend(path_);
+  }
+  const std::string start = RegFileStart();
+  if (!file_ || !file_->Write(start.data(), start.size())) {
+    file_.reset();
+    path_.clear();
+    return false;
+  }
+  if (onCreated) onCreated(path_);
+  return true;
+}
+
+IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding) {
+  std::string text;
+  if (finding.wholeKey) {
+    if (!ExportKeyTree(finding.root, finding.keyPath, text)) return Saved::CannotBackUp;
+  } else {
+    if (!CanWriteKeyPath(finding.keyPath) || finding.valueName.find(L'\0') != std::wstring::npos)
+      return Saved::CannotBackUp;
+    auto key = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+    RegFileValue value{finding.valueName};
+    if (!key || !key->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
+    if (finding.root != lastRoot_ || finding.keyPath != lastKey_) text = RegFileKeyLine(finding.root, finding.keyPath);
+    text += RegFileValueLines(value);
+  }
+  // A file that failed once is not written again: an entry after a torn one would not
+  // import, and the run has said already that its backup failed.
+  if (failed_ || (!file_ && !Create()) || !file_->Write(text.data(), text.size())) {
+    failed_ = true;
+    return Saved::WriteFailed;
+  }
+  lastRoot_ = finding.wholeKey ? RegistryRoot::None : finding.root;
+  lastKey_ = finding.wholeKey ? std::wstring() : finding.keyPath;
+  return Saved::Written;
+}
+
+bool CRegistryBackupFile::Commit() {
+  if (!file_) return !failed_;
+  if (failed_ || !file_->Flush()) {
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+std::vector<RegistryBackupInfo> ListRegistryBackups(const std::wstring& folder) {
+  std::vector<RegistryBackupInfo> backups;
+  auto find = platform::Files().FindFirst(folder + L"*.reg");
+  for (bool more = find != nullptr; more; more = find->Next()) {
+    const platform::FindEntry& entry = find->Entry();
+    if (entry.isFolder || entry.isReparsePoint) continue;
+    if (auto info = BackupNamed(entry.Name())) {
+      info->path = entry.fullPath;
+      backups.push_back(std::move(*info));
+    }
+  }
+  auto newestFirst = [](const RegistryBackupInfo& a, const RegistryBackupInfo& b) {
+    const auto key = [](const RegistryBackupInfo& i) {
+      return std::make_tuple(i.time.year, i.time.month, i.time.day, i.time.hour, i.time.minute, i.time.second,
+                             i.sequence);
+    };
+    return key(a) > key(b);
+  };
+  std::sort(backups.begin(), backups.end(), newestFirst);
+  return backups;
+}
+
+void PruneRegistryBackups(const std::wstring& folder, size_t keep) {
+  const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
+  for (size_t i = keep; i < backups.size(); ++i)
+    if (auto file =
+            platform::Files().OpenEntry(backups[i].path, platform::EntryKind::File, platform::OpenMode::Deleting))
+      file->Delete();
+}
+
+RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys) {
+  RegistryRestore restored;
+  std::set<std::wstring> keysSeen;  // a key may have several sections; it counts once
+  for (const RegFileKey& entry : keys) {
+    const std::wstring keyText = RootKeyName(entry.root) + L"\\" + entry.path;
+    auto key = platform::Registry().CreateKey(entry.root, entry.path);
+    if (!key) {
+      restored.failed.push_back(keyText);
+      continue;
+    }
+    std::wstring folded = keyText;
+    for (wchar_t& c : folded) c = platform::FoldCase(c);
+    if (keysSeen.insert(folded).second) ++restored.keys;
+    for (const RegFileValue& value : entry.values) {
+      if (key->SetValue(value.name, value.type, value.data))
+        ++restored.values;
+      else
+        restored.failed.push_back(keyText + L":" + value.name);
+    }
+  }
+  return restored;
+}

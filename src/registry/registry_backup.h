@@ -1,0 +1,86 @@
+// The backup of a run's registry deletions: before a registry finding is deleted, what
+// the registry holds for it now (a value, or a key with all its values and subkeys) is
+// written to one export file of the run, which a restore, or the system's registry
+// editor, imports to undo the clean.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/cleaner_base.h"
+#include "platform/platform.h"
+#include "registry/reg_file.h"
+
+class IRegistryBackup {
+ public:
+  enum class Saved {
+    Written,
+    // The entry cannot be read whole (it is gone, or access is refused), or has a name
+    // that no export can hold: it is not backed up, so it must not be deleted.
+    CannotBackUp,
+    // The backup file could not be made or written (folder not writable, disk full).
+    WriteFailed,
+  };
+  virtual ~IRegistryBackup() = default;
+  virtual Saved Save(const RegistryFinding& finding) = 0;
+  // Writes everything saved so far through to the disk; false when that fails, and then
+  // nothing saved since the last commit may be deleted.
+  virtual bool Commit() = 0;
+};
+
+// Backups older than the newest this many are removed when a run makes a new one: a
+// month of daily cleans, in a few hundred kilobytes for the registry areas cleaned.
+inline constexpr size_t kRegistryBackupsKept = 30;
+
+// The export file of one run, in folder (ending in a backslash), named by the run's
+// start time ("20261213-093005.reg"; "_2" and on for another run in the same second).
+// Neither the folder nor the file is made before the first entry is saved.
+class CRegistryBackupFile : public IRegistryBackup {
+ public:
+  CRegistryBackupFile(std::wstring folder, const platform::LocalTime& start);
+  Saved Save(const RegistryFinding& finding) override;
+  bool Commit() override;
+  // The file's full path; empty while nothing has been saved.
+  const std::wstring& Path() const { return path_; }
+  // Some entry could not be backed up because the file could not be made or written.
+  bool Failed() const { return failed_; }
+  // Called once, with the path, when the file has been made.
+  std::function<void(const std::wstring& path)> onCreated;
+
+ private:
+  bool Create();
+
+  std::wstring folder_;
+  std::wstring baseName_;
+  std::wstring path_;
+  std::unique_ptr<platform::IAppendFile> file_;
+  bool failed_ = false;
+  // The key whose header the file ends under, so that values of one key share it.
+  platform::RegistryRoot lastRoot_ = platform::RegistryRoot::None;
+  std::wstring lastKey_;
+};
+
+// A backup file of the folder, as its name tells.
+struct RegistryBackupInfo {
+  std::wstring path;
+  std::wstring name;
+  platform::LocalTime time{};
+  int sequence = 1;  // the run's place among those started in the same second
+};
+// The backups in the folder, newest first; files not named as a backup are left out.
+std::vector<RegistryBackupInfo> ListRegistryBackups(const std::wstring& folder);
+// Deletes every backup but the newest keep.
+void PruneRegistryBackups(const std::wstring& folder, size_t keep);
+
+// What importing an export file put back.
+struct RegistryRestore {
+  size_t keys = 0, values = 0;
+  // "root\path" of a key that could not be created or opened, "root\path:name" of a
+  // value that could not be set.
+  std::vector<std::wstring> failed;
+};
+// Creates every key of the file and sets every value, in file order, exactly as the
+// file gives them; values already there under the same names are replaced.
+RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys);
