@@ -21,7 +21,8 @@ bool ExportKeyTree(RegistryRoot root, const std::wstring& path, std::string& tex
   text += RegFileKeyLine(root, path);
   std::wstring name;
   for (uint32_t i = 0; key->EnumValue(i, name); ++i) {
-    RegFileValue value{name};
+    RegFileValue value;
+    value.name = name;
     // A name holding a zero cannot be read or set by name: the key cannot be restored.
     if (name.find(L'\0') != std::wstring::npos || !key->ReadValue(name, value.type, value.data)) return false;
     text += RegFileValueLines(value);
@@ -69,14 +70,25 @@ CRegistryBackupFile::CRegistryBackupFile(std::wstring folder, const platform::Lo
 
 bool CRegistryBackupFile::Create() {
   if (!platform::Files().CreateFolder(folder_)) return false;
-  // Another run may have started in the same second: the next free name.
-  for (int sequence = 1; sequence < 100 && !file_; ++sequence) {
+  // Another run may have started in the same second: a name after its, so that the
+  // names sort as the runs came.
+  int sequence = 1;
+  for (const RegistryBackupInfo& backup : ListRegistryBackups(folder_))
+    if (backup.name.compare(0, baseName_.size(), baseName_) == 0) sequence = std::max(sequence, backup.sequence + 1);
+  for (const int last = sequence + 100; sequence < last && !file_; ++sequence) {
     path_ = folder_ + baseName_ + (sequence > 1 ? platform::FormatText(L"_%d", sequence) : L"") + L".reg";
     file_ = platform::Files().CreateForAppend(path_);
   }
+  if (!file_) {
+    path_.clear();
+    return false;
+  }
   const std::string start = RegFileStart();
-  if (!file_ || !file_->Write(start.data(), start.size())) {
+  if (!file_->Write(start.data(), start.size())) {
+    // No empty file is left behind to be taken for a backup.
     file_.reset();
+    if (auto made = platform::Files().OpenEntry(path_, platform::EntryKind::File, platform::OpenMode::Deleting))
+      made->Delete();
     path_.clear();
     return false;
   }
@@ -92,7 +104,8 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding)
     if (!CanWriteKeyPath(finding.keyPath) || finding.valueName.find(L'\0') != std::wstring::npos)
       return Saved::CannotBackUp;
     auto key = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
-    RegFileValue value{finding.valueName};
+    RegFileValue value;
+    value.name = finding.valueName;
     if (!key || !key->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
     if (finding.root != lastRoot_ || finding.keyPath != lastKey_) text = RegFileKeyLine(finding.root, finding.keyPath);
     text += RegFileValueLines(value);
@@ -109,8 +122,9 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding)
 }
 
 bool CRegistryBackupFile::Commit() {
-  if (!file_) return !failed_;
-  if (failed_ || !file_->Flush()) {
+  // What could not be written was not saved, and is not deleted: the rest may be.
+  if (!file_) return true;
+  if (!file_->Flush()) {
     failed_ = true;
     return false;
   }

@@ -26,7 +26,8 @@ class IRegistryBackup {
   virtual ~IRegistryBackup() = default;
   virtual Saved Save(const RegistryFinding& finding) = 0;
   // Writes everything saved so far through to the disk; false when that fails, and then
-  // nothing saved since the last commit may be deleted.
+  // nothing saved since the last commit may be deleted. What Save could not write was
+  // not saved, and does not stop the rest.
   virtual bool Commit() = 0;
 };
 

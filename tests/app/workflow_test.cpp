@@ -554,3 +554,49 @@ TEST_F(CleanSelectionTest, OneClickCountsOnlyWhatItDeleted) {
   EXPECT_EQ(GetClearedCount(), 1);
   EXPECT_EQ(GetClearedSize(), 10);
 }
+
+// A clean that deletes registry entries writes them first to a backup named by its start,
+// which the log names; the oldest backups go beyond the bound. A clean that cannot write
+// its backup deletes none of those entries and says so.
+TEST_F(CleanSelectionTest, RegistryCleansAreBackedUpFirstAndOnlyWhenTheBackupCanBeWritten) {
+  CRegistryData* urls =
+      AddRegistryItem(L"浏览器地址栏历史记录", platform::RegistryRoot::CurrentUser, kTypedUrls, ScanTypedUrls);
+  reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url1", L"http://a.example/");
+  const std::wstring folder = L"C:\\QuibSafe\\RegistryBackup\\";
+  fs.AddFolder(folder);
+  for (size_t day = 1; day <= kRegistryBackupsKept; ++day)
+    fs.AddFile(folder + platform::FormatText(L"202611%02d-080000.reg", int(day)));
+  fs.AddFile(folder + L"notes.txt");
+  Run(&ScanWorkflow::StartOneClickClean);
+
+  const std::wstring file = folder + L"20261213-090507.reg";
+  EXPECT_TRUE(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls).empty());
+  EXPECT_EQ(workflow.RegistryBackupPath(), file);
+  EXPECT_FALSE(workflow.RegistryBackupFailed());
+  EXPECT_EQ(ParseRegFile(fs.FileBytes(file)).keys.size(), 1u);
+  EXPECT_NE(LogBytes().find("注册表备份:" + platform::ToUtf8(file) + "\r\n"), std::string::npos);
+  const std::vector<RegistryBackupInfo> kept = ListRegistryBackups(folder);
+  ASSERT_EQ(kept.size(), kRegistryBackupsKept);
+  EXPECT_EQ(kept.front().path, file);
+  EXPECT_EQ(kept.back().name, L"20261102-080000.reg");  // the oldest went
+  EXPECT_TRUE(fs.PathExists(folder + L"notes.txt"));
+
+  reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url2", L"http://b.example/");
+  fs.spaceLeft = 0;
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_EQ(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls), std::vector<std::wstring>{L"url2"});
+  EXPECT_TRUE(workflow.RegistryBackupFailed());
+  EXPECT_EQ(workflow.RegistryBackupPath(), L"");
+  EXPECT_EQ(view.LastStatus(), std::wstring(kRegistryBackupFailedText) +
+                                   L"共清理 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
+  EXPECT_EQ(tree.GetItemText(urls->itemNode), L"浏览器地址栏历史记录(1 项未清理)");
+  EXPECT_EQ(ListRegistryBackups(folder).size(), kRegistryBackupsKept);
+
+  // The scan and clean of the window: the clean writes a backup of its own.
+  fs.spaceLeft.reset();
+  Run(&ScanWorkflow::StartScan);
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_TRUE(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls).empty());
+  EXPECT_EQ(workflow.RegistryBackupPath(), folder + L"20261213-090507_2.reg");
+  EXPECT_EQ(view.LastStatus(), L"共清理 1 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
+}

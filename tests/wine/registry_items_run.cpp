@@ -1,6 +1,6 @@
-// Scans every registry item through the real Win32 registry, cleans them all, and
-// prints what each scan found and what is left afterwards below the items' locations,
-// as UTF-8 lines a script compares with the expected text.
+// Scans every registry item through the real Win32 registry, cleans them all (backed up
+// into the folder its argument names, ending in a backslash), and prints what each scan found and what is left
+// afterwards below the items' locations, as UTF-8 lines a script compares with the expected text.
 #include <fcntl.h>
 #include <io.h>
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "platform/win32/win32_platform.h"
+#include "registry/registry_backup.h"
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
 
@@ -40,7 +41,7 @@ void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<st
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // the listing's lines end in LF, as the expected text does
   platform::win32::Win32Platform system;
   std::vector<std::unique_ptr<CRegistryData>> items;
@@ -62,7 +63,13 @@ int main() {
                 : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.keyPath + L":" + entry.valueName);
     items.push_back(std::move(item));
   }
-  for (auto& item : items) item->Clean(nullptr);
+  // The registry is only cleaned once it is backed up: into the folder the script names.
+  CRegistryBackupFile backup(platform::FromUtf8(argc > 1 ? argv[1] : ""),
+                             platform::System().Now().value_or(platform::LocalTime{}));
+  for (auto& item : items) {
+    item->registryBackup = &backup;
+    item->Clean(nullptr);
+  }
   std::set<std::wstring> left;
   for (const RegistryItemRules& rules : RegistryItems())
     for (const wchar_t* location : rules.locations) ListTree(rules.root, location, left);

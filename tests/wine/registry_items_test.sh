@@ -37,9 +37,15 @@ for file in seed.reg recentdocs.reg; do
   wine_run regedit /S "$(wine_run winepath -w "$work/$file" 2>/dev/null)" >/dev/null 2>&1
 done
 
-wine_run "$exe" >"$work/actual.txt"
+rm -rf "$work/backup"
+wine_run "$exe" "$(wine_run winepath -w "$work/backup" 2>/dev/null | tr -d '\r')\\" >"$work/actual.txt"
 if ! diff -u "$expected" "$work/actual.txt"; then
   echo "FAIL: the registry items found or left other entries than expected"
   exit 1
 fi
-echo "PASS: $(grep -c '^found ' "$work/actual.txt") findings, cleaned as expected"
+backups=("$work"/backup/*.reg)
+if [ ! -s "${backups[0]}" ]; then
+  echo "FAIL: the clean wrote no registry backup"
+  exit 1
+fi
+echo "PASS: $(grep -c '^found ' "$work/actual.txt") findings, cleaned as expected, backed up in ${backups[0]}"

@@ -1,0 +1,173 @@
+// The backup of registry deletions: written before anything is deleted, whole, and
+// nothing deleted that it does not hold.
+#include "registry/registry_backup.h"
+
+#include "registry/registry_data.h"
+#include "registry/registry_items.h"
+#include "support/engine_fixture.h"
+#include "support/reg_file.h"
+
+using platform::RegistryRoot;
+
+namespace {
+
+constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
+constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
+const std::wstring kTypedUrls = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+const std::wstring kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const std::wstring kStale = kUninstall + L"\\QuibGone";
+
+class RegistryBackupTest : public EngineTest {
+ protected:
+  // Every kind of value among the typed addresses, whose values are deleted one by one,
+  // and in a stale uninstall entry and its subkeys, which go as a whole.
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (const RegFileValue& v : EveryKindOfValue()) {
+      reg.SetValue(kUser, kTypedUrls, v.name, v.type, v.data);
+      reg.SetValue(kMachine, kStale, v.name, v.type, v.data);
+      reg.SetValue(kMachine, kStale + L"\\Nested\\Deeper", v.name, v.type, v.data);
+    }
+    reg.SetString(kMachine, kStale, L"UninstallString", L"C:\\QuibGone\\uninst.exe");
+    reg.SetString(kMachine, kUninstall + L"\\Present", L"UninstallString", L"C:\\App\\uninst.exe");
+    fs.AddFile(L"C:\\App\\uninst.exe");
+  }
+  std::unique_ptr<CRegistryData> Scanned(const wchar_t* settingsKey, IRegistryBackup* backup) {
+    const RegistryItemRules& rules = *FindRegistryItem(settingsKey);
+    CleanerItemDesc desc;
+    desc.rootKey = rules.root;
+    desc.registryScan = rules.scan;
+    desc.registryClean = rules.clean;
+    auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
+    item->registryBackup = backup;
+    item->Scan();
+    return item;
+  }
+  // Both items' areas, whatever order their values are in.
+  std::vector<std::wstring> Dump() {
+    std::vector<std::wstring> lines = RegistryDump(kUser, kTypedUrls);
+    for (const std::wstring& line : RegistryDump(kMachine, kUninstall)) lines.push_back(line);
+    return lines;
+  }
+  // Cleans both items, backed up by backup.
+  void CleanBoth(IRegistryBackup* backup) {
+    Scanned(L"ScanSeAddressHistory", backup)->Clean(nullptr);
+    Scanned(L"ScanInvalUninstall", backup)->Clean(nullptr);
+  }
+
+  platform::memory::MemoryRegistry& reg = memory.registry;
+};
+
+}  // namespace
+
+TEST_F(RegistryBackupTest, ACleanIsUndoneExactlyByItsBackup) {
+  const std::vector<std::wstring> before = Dump();
+  auto urls = Scanned(L"ScanSeAddressHistory", &registryBackup);
+  auto uninstall = Scanned(L"ScanInvalUninstall", &registryBackup);
+  ASSERT_EQ(urls->foundEntries.size(), EveryKindOfValue().size() - 1);  // not the default value
+  ASSERT_EQ(uninstall->foundEntries.size(), 1u);
+  urls->Clean(nullptr);
+  uninstall->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, kTypedUrls), std::vector<std::wstring>{L""});
+  EXPECT_FALSE(reg.KeyExists(kMachine, kStale));
+  EXPECT_EQ(urls->cleaned.left + uninstall->cleaned.left, 0u);
+  EXPECT_FALSE(registryBackup.Failed());
+
+  EXPECT_EQ(registryBackup.Path(), std::wstring(kBackupFolder) + L"20261213-093005.reg");
+  const RegFileParse parsed = ParseRegFile(fs.FileBytes(registryBackup.Path()));
+  ASSERT_EQ(parsed.error, L"");
+  // The typed addresses share one section; the stale entry comes with each of its subkeys.
+  std::vector<std::wstring> sections;
+  for (const RegFileKey& key : parsed.keys) sections.push_back(key.path);
+  EXPECT_EQ(sections,
+            (std::vector<std::wstring>{kTypedUrls, kStale, kStale + L"\\Nested", kStale + L"\\Nested\\Deeper"}));
+
+  const RegistryRestore restored = ImportRegFileKeys(parsed.keys);
+  EXPECT_TRUE(restored.failed.empty());
+  EXPECT_EQ(restored.keys, 4u);
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(RegistryBackupTest, NothingIsDeletedThatTheBackupDoesNotHold) {
+  const std::vector<std::wstring> before = Dump();
+  const platform::LocalTime start{2026, 12, 13, 10, 0, 0};
+
+  CleanBoth(nullptr);  // no backup at all
+  EXPECT_EQ(Dump(), before);
+
+  fs.AddFile(L"C:\\QuibSafe\\RegistryBackup");  // the folder cannot be made
+  CRegistryBackupFile noFolder(kBackupFolder, start);
+  CleanBoth(&noFolder);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_TRUE(noFolder.Failed());
+  EXPECT_EQ(noFolder.Path(), L"");
+  fs.Remove(L"C:\\QuibSafe\\RegistryBackup");
+
+  fs.spaceLeft = 0;  // a full disk
+  CRegistryBackupFile fullDisk(kBackupFolder, start);
+  CleanBoth(&fullDisk);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_TRUE(fullDisk.Failed());
+  EXPECT_TRUE(ListRegistryBackups(kBackupFolder).empty());  // no empty file left to look like one
+  fs.spaceLeft.reset();
+
+  // A subkey that cannot be read: the key is not backed up whole, so it stays; the
+  // typed addresses go. The file was written, so the run did not fail.
+  reg.DenyAccess(kMachine, kStale + L"\\Nested");
+  CRegistryBackupFile partly(kBackupFolder, start);
+  CleanBoth(&partly);
+  EXPECT_TRUE(reg.KeyExists(kMachine, kStale));
+  EXPECT_EQ(reg.ValueNames(kUser, kTypedUrls), std::vector<std::wstring>{L""});
+  EXPECT_FALSE(partly.Failed());
+  EXPECT_EQ(ParseRegFile(fs.FileBytes(partly.Path())).keys.size(), 1u);
+}
+
+// A disk that fills during the clean: what was written before is deleted and stays
+// restorable; nothing after it is deleted, and no torn entry is left in the file.
+TEST_F(RegistryBackupTest, ADiskThatFillsMidCleanKeepsTheBackupWhole) {
+  const std::vector<RegFileValue> values = EveryKindOfValue();
+  const RegFileValue& first = values[1];  // the first typed address
+  fs.spaceLeft = RegFileStart().size() + RegFileKeyLine(kUser, kTypedUrls).size() + RegFileValueLines(first).size();
+  auto urls = Scanned(L"ScanSeAddressHistory", &registryBackup);
+  urls->Clean(nullptr);
+  EXPECT_TRUE(registryBackup.Failed());
+  EXPECT_EQ(urls->cleaned.registry, 1u);
+  EXPECT_EQ(urls->cleaned.left, values.size() - 2);
+  const std::vector<std::wstring> left = reg.ValueNames(kUser, kTypedUrls);
+  EXPECT_EQ(std::count(left.begin(), left.end(), first.name), 0);
+
+  const RegFileParse parsed = ParseRegFile(fs.FileBytes(registryBackup.Path()));
+  ASSERT_EQ(parsed.error, L"");
+  ASSERT_EQ(parsed.keys.size(), 1u);
+  ASSERT_EQ(parsed.keys[0].values.size(), 1u);
+  EXPECT_EQ(parsed.keys[0].values[0].name, first.name);
+  EXPECT_EQ(parsed.keys[0].values[0].data, first.data);
+}
+
+TEST_F(RegistryBackupTest, BackupsAreListedNewestFirstAndTheOldestPruned) {
+  const std::wstring folder = kBackupFolder;
+  fs.AddFolder(folder);
+  for (const wchar_t* name :
+       {L"20261213-093005.reg", L"20261213-093005_2.reg", L"20261213-093005_10.reg", L"20251231-235959.reg",
+        L"20261101-000000.reg", L"notes.reg", L"2026121-093005.reg", L"20261213-093005_x.reg", L"readme.txt"})
+    fs.AddFile(folder + name);
+  fs.AddFolder(folder + L"20270101-000000.reg");
+
+  std::vector<std::wstring> names;
+  for (const RegistryBackupInfo& backup : ListRegistryBackups(folder)) names.push_back(backup.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"20261213-093005_10.reg", L"20261213-093005_2.reg",
+                                              L"20261213-093005.reg", L"20261101-000000.reg", L"20251231-235959.reg"}));
+  EXPECT_EQ(ListRegistryBackups(folder)[3].time.month, 11);
+
+  PruneRegistryBackups(folder, 2);
+  names.clear();
+  for (const RegistryBackupInfo& backup : ListRegistryBackups(folder)) names.push_back(backup.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"20261213-093005_10.reg", L"20261213-093005_2.reg"}));
+  for (const wchar_t* other : {L"notes.reg", L"readme.txt", L"20261213-093005_x.reg", L"20270101-000000.reg"})
+    EXPECT_TRUE(fs.PathExists(folder + other)) << platform::ToUtf8(other);
+
+  // A run in a second that already has backups is named after them.
+  CRegistryBackupFile backup(folder, {2026, 12, 13, 9, 30, 5});
+  CleanBoth(&backup);
+  EXPECT_EQ(backup.Path(), folder + L"20261213-093005_11.reg");
+}
