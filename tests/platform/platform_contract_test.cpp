@@ -9,6 +9,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "platform/text.h"
+#include "support/reg_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -373,6 +374,29 @@ TEST_P(PlatformContract, AppendFileIsCreatedSizedTruncatedAndAppendedTo) {
   EXPECT_EQ(files().OpenForAppend(root + L"\\missing\\log"), nullptr);
 }
 
+// How a registry backup is made and read back.
+TEST_P(PlatformContract, FoldersAndNewFilesAreMadeAndFilesReadWhole) {
+  const std::wstring folder = root + L"\\RegistryBackup", file = folder + L"\\a.reg";
+  EXPECT_TRUE(files().CreateFolder(folder));
+  EXPECT_TRUE(files().CreateFolder(folder + L"\\"));  // there already
+  EXPECT_FALSE(files().CreateFolder(root + L"\\missing\\deeper"));
+  fixture->MakeFile(root + L"\\plain", 0);
+  EXPECT_FALSE(files().CreateFolder(root + L"\\plain"));
+
+  auto made = files().CreateForAppend(file);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Write("ab", 2));
+  EXPECT_TRUE(made->Write("cd", 2));
+  EXPECT_TRUE(made->Flush());
+  EXPECT_EQ(files().CreateForAppend(file), nullptr);  // never over a file that is there
+  made.reset();
+  EXPECT_EQ(files().ReadWhole(file, 4), std::optional<std::string>("abcd"));
+  EXPECT_EQ(files().ReadWhole(file, 3), std::nullopt);  // longer than allowed
+  EXPECT_EQ(files().ReadWhole(folder, 100), std::nullopt);
+  EXPECT_EQ(files().ReadWhole(root + L"\\missing", 100), std::nullopt);
+  EXPECT_EQ(files().CreateForAppend(root + L"\\missing\\a.reg"), nullptr);
+}
+
 // How config.ini is replaced: a copy beside it, written through, moved over it.
 TEST_P(PlatformContract, AFileIsReplacedByACopyMovedOverIt) {
   const std::wstring file = root + L"\\config.ini", copy = root + L"\\config.ini.new";
@@ -558,6 +582,40 @@ TEST_P(RegistryContract, ValuesReadWithTheirTypeAndSizeOrNotAtAll) {
   EXPECT_TRUE(platform::EqualsNoCase(text, L"C:\\windows\\x.exe")) << platform::ToUtf8(text);
   size = sizeof(data);
   EXPECT_FALSE(fixture->Registry().GetValue(root, base + L"\\none", L"path", &type, data, &size));
+}
+
+// What a restore relies on: keys made with the keys on the way, and every kind of value
+// set and read back whole, whatever its type, size or name.
+TEST_P(RegistryContract, KeysAreCreatedAndValuesSetAndReadBackExactly) {
+  const RegistryRoot root = RegistryRoot::CurrentUser;
+  const std::wstring base = fixture->TestKey(root);
+  auto created = fixture->Registry().CreateKey(root, base + L"\\New\\Deeper");
+  ASSERT_NE(created, nullptr);
+  const std::vector<RegFileValue> values = EveryKindOfValue();
+  for (const RegFileValue& value : values)
+    EXPECT_TRUE(created->SetValue(value.name, value.type, value.data)) << platform::ToUtf8(value.name);
+
+  auto key = fixture->Registry().OpenKey(root, base + L"\\New\\Deeper", platform::kKeyRead);
+  ASSERT_NE(key, nullptr);
+  for (const RegFileValue& value : values) {
+    uint32_t type = 0;
+    std::vector<uint8_t> data(3, 0xEE);
+    ASSERT_TRUE(key->ReadValue(value.name, type, data)) << platform::ToUtf8(value.name);
+    EXPECT_EQ(type, value.type) << platform::ToUtf8(value.name);
+    EXPECT_EQ(data, value.data) << platform::ToUtf8(value.name);
+  }
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  EXPECT_FALSE(key->ReadValue(L"missing", type, data));
+
+  // Set again, a value is replaced; created again, a key is opened as it is.
+  EXPECT_TRUE(created->SetValue(L"none", platform::kRegDword, Bytes({1, 0, 0, 0})));
+  auto again = fixture->Registry().CreateKey(root, base + L"\\New\\Deeper");
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->ReadValue(L"none", type, data));
+  EXPECT_EQ(type, platform::kRegDword);
+  EXPECT_EQ(data, Bytes({1, 0, 0, 0}));
+  EXPECT_EQ(ValueNames(*again).size(), values.size());
 }
 
 TEST_P(RegistryContract, DeletionTakesValuesAndWholeSubtrees) {

@@ -188,8 +188,14 @@ class Win32RegistryKey : public IRegistryKey {
     return false;
   }
   bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) override {
-    return data.size() <= MAXDWORD &&
-           RegSetValueExW(key_.Get(), name.c_str(), 0, type, data.data(), DWORD(data.size())) == ERROR_SUCCESS;
+    if (data.size() > MAXDWORD - 2) return false;
+    // For text types RegSetValueExW reads the character after the data, and when the
+    // data's last character is not zero but that one is, it stores it too, adding a
+    // terminator the value never had. A character that is not zero after the data keeps
+    // the bytes exactly as given (and the read within the buffer).
+    std::vector<uint8_t> buffer(data);
+    buffer.insert(buffer.end(), {0xFF, 0xFF});
+    return RegSetValueExW(key_.Get(), name.c_str(), 0, type, buffer.data(), DWORD(data.size())) == ERROR_SUCCESS;
   }
   bool DeleteValue(const std::wstring& name) override {
     return RegDeleteValueW(key_.Get(), name.c_str()) == ERROR_SUCCESS;
