@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/engine_fixture.h"
+#include "support/reg_file.h"
 #include "support/sample_profile.h"
 
 namespace {
@@ -292,4 +293,72 @@ TEST_F(QuibCleanTest, ProgressIsShownOnlyOnATerminal) {
   EXPECT_EQ(output.err.back(), '\r');
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer", "--quiet"}, true), 0);
   EXPECT_EQ(output.err, "");
+}
+
+// A registry clean is undone by restoring the backup it names; a file that is not a
+// well-formed export is refused whole, and the backups are listed newest first.
+TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
+  const std::wstring typedUrls = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  for (const RegFileValue& value : EveryKindOfValue())
+    memory.registry.SetValue(platform::RegistryRoot::CurrentUser, typedUrls, value.name, value.type, value.data);
+  const std::vector<std::wstring> before = RegistryDump(platform::RegistryRoot::CurrentUser, typedUrls);
+  // The sample profile's own address and every kind of value, but the default value.
+  const size_t named = memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls).size() - 1;
+
+  const auto clean = Json({"clean", "--items", "ScanSeAddressHistory"});
+  const std::string backup = clean["registryBackup"];
+  EXPECT_EQ(backup, "C:\\QuibSafe\\RegistryBackup\\20261213-090507.reg");
+  EXPECT_FALSE(clean["registryBackupFailed"]);
+  EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls),
+            std::vector<std::wstring>{L""});
+  EXPECT_NE(fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile").find("注册表备份:" + backup + "\r\n"), std::string::npos);
+
+  // A broken copy of it is refused and restores nothing.
+  const std::wstring whole = platform::FromUtf8(backup), broken = L"C:\\QuibSafe\\broken.reg";
+  const std::string bytes = fs.FileBytes(whole);
+  fs.SetFileBytes(broken, bytes.substr(0, bytes.size() - 6));
+  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\broken.reg"}), 2);
+  EXPECT_NE(output.err.find("is not a well-formed registry export: line "), std::string::npos) << output.err;
+  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\missing.reg"}), 2);
+  EXPECT_NE(output.err.find("cannot read the backup"), std::string::npos) << output.err;
+  EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls).size(), 1u);
+
+  ASSERT_EQ(Run({"restore", backup}), 0) << output.err;
+  EXPECT_EQ(output.out,
+            "restored 1 keys and " + std::to_string(named) + " values from " + backup + "\n");
+  EXPECT_EQ(RegistryDump(platform::RegistryRoot::CurrentUser, typedUrls), before);
+
+  // Held by a run elsewhere, a restore waits for nothing and changes nothing.
+  memory.system.heldElsewhere.insert(kRunLockName);
+  EXPECT_EQ(Run({"restore", backup}), 3);
+  memory.system.heldElsewhere.clear();
+
+  fs.SetFileBytes(L"C:\\QuibSafe\\RegistryBackup\\20261101-080000.reg", "not an export");
+  const auto list = Json({"restore", "--list"});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["file"], backup);
+  EXPECT_EQ(list[0]["time"], "2026-12-13 09:05:07");
+  EXPECT_EQ(list[0]["keys"], 1);
+  EXPECT_EQ(list[0]["values"], named);
+  EXPECT_TRUE(list[1].contains("error"));
+  ASSERT_EQ(Run({"restore", "--list"}), 0);
+  EXPECT_NE(output.out.find("  2026-12-13 09:05:07  1 key sections, " + std::to_string(named) + " values  " + backup + "\n"), std::string::npos)
+      << output.out;
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"restore"}, {"restore", backup, "--list"}, {"restore", backup, "extra"}})
+    EXPECT_EQ(Run(args), 2) << args.size();
+}
+
+// The backup cannot be written: the registry entries stay, and the report says why.
+TEST_F(QuibCleanTest, ACleanWhoseBackupCannotBeWrittenKeepsTheRegistryAndSaysSo) {
+  fs.AddFile(L"C:\\QuibSafe\\RegistryBackup");  // a file where the folder would go
+  EXPECT_EQ(Run({"clean", "--items", "ScanSeAddressHistory"}), 1);
+  EXPECT_EQ(memory.registry
+                .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
+                .size(),
+            1u);
+  EXPECT_NE(output.out.find(platform::ToUtf8(kRegistryBackupFailedText)), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("registry backup could not be written"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("(1 项未清理)"), std::string::npos) << output.out;
 }
