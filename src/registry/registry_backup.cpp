@@ -103,28 +103,37 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding)
   } else {
     if (!CanWriteKeyPath(finding.keyPath) || finding.valueName.find(L'\0') != std::wstring::npos)
       return Saved::CannotBackUp;
-    auto key = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+    // Findings of one key come one after another: the key is opened once for them.
+    if (!readKey_ || finding.root != readRoot_ || finding.keyPath != readPath_) {
+      readKey_ = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+      readRoot_ = finding.root;
+      readPath_ = finding.keyPath;
+    }
     RegFileValue value;
     value.name = finding.valueName;
-    if (!key || !key->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
+    if (!readKey_ || !readKey_->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
     if (finding.root != lastRoot_ || finding.keyPath != lastKey_) text = RegFileKeyLine(finding.root, finding.keyPath);
     text += RegFileValueLines(value);
   }
   // A file that failed once is not written again: an entry after a torn one would not
   // import, and the run has said already that its backup failed.
-  if (failed_ || (!file_ && !Create()) || !file_->Write(text.data(), text.size())) {
+  if (failed_ || (!file_ && !Create())) {
     failed_ = true;
     return Saved::WriteFailed;
   }
+  pending_ += text;
   lastRoot_ = finding.wholeKey ? RegistryRoot::None : finding.root;
   lastKey_ = finding.wholeKey ? std::wstring() : finding.keyPath;
-  return Saved::Written;
+  return Saved::Held;
 }
 
 bool CRegistryBackupFile::Commit() {
-  // What could not be written was not saved, and is not deleted: the rest may be.
-  if (!file_) return true;
-  if (!file_->Flush()) {
+  readKey_.reset();  // the deletions come next
+  if (!file_) return pending_.empty();
+  // One write for all that is held: under Wine every write is a round trip to the server.
+  const bool written = file_->Write(pending_.data(), pending_.size());
+  pending_.clear();
+  if (!written || !file_->Flush()) {
     failed_ = true;
     return false;
   }

@@ -16,7 +16,8 @@
 class IRegistryBackup {
  public:
   enum class Saved {
-    Written,
+    // Held for the backup: it may be deleted once Commit has succeeded.
+    Held,
     // The entry cannot be read whole (it is gone, or access is refused), or has a name
     // that no export can hold: it is not backed up, so it must not be deleted.
     CannotBackUp,
@@ -24,10 +25,10 @@ class IRegistryBackup {
     WriteFailed,
   };
   virtual ~IRegistryBackup() = default;
+  // Reads what the registry holds for the finding now, to be written by Commit.
   virtual Saved Save(const RegistryFinding& finding) = 0;
-  // Writes everything saved so far through to the disk; false when that fails, and then
-  // nothing saved since the last commit may be deleted. What Save could not write was
-  // not saved, and does not stop the rest.
+  // Writes everything held since the last commit, and through to the disk; false when
+  // that fails, and then none of it may be deleted.
   virtual bool Commit() = 0;
 };
 
@@ -45,7 +46,7 @@ class CRegistryBackupFile : public IRegistryBackup {
   bool Commit() override;
   // The file's full path; empty while nothing has been saved.
   const std::wstring& Path() const { return path_; }
-  // Some entry could not be backed up because the file could not be made or written.
+  // Some entry was not deleted because the file could not be made or written.
   bool Failed() const { return failed_; }
   // Called once, with the path, when the file has been made.
   std::function<void(const std::wstring& path)> onCreated;
@@ -61,6 +62,11 @@ class CRegistryBackupFile : public IRegistryBackup {
   // The key whose header the file ends under, so that values of one key share it.
   platform::RegistryRoot lastRoot_ = platform::RegistryRoot::None;
   std::wstring lastKey_;
+  // The key the last value was read from, kept open for the next value of the same key.
+  std::unique_ptr<platform::IRegistryKey> readKey_;
+  platform::RegistryRoot readRoot_ = platform::RegistryRoot::None;
+  std::wstring readPath_;
+  std::string pending_;  // held since the last commit: one write for them all
 };
 
 // A backup file of the folder, as its name tells.

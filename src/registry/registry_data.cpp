@@ -170,7 +170,7 @@ void DeleteFoundEntries(ICleanerBase* cleaner) {
   if (!backup) return;
   std::vector<RegistryFinding*> saved;
   for (RegistryFinding& finding : cleaner->foundEntries)
-    if (finding.selected && backup->Save(finding) == IRegistryBackup::Saved::Written) saved.push_back(&finding);
+    if (finding.selected && backup->Save(finding) == IRegistryBackup::Saved::Held) saved.push_back(&finding);
   if (saved.empty() || !backup->Commit()) return;
   // Findings of one key come one after another: the key is opened once for them.
   std::unique_ptr<platform::IRegistryKey> key;

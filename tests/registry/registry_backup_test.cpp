@@ -122,26 +122,25 @@ TEST_F(RegistryBackupTest, NothingIsDeletedThatTheBackupDoesNotHold) {
   EXPECT_EQ(ParseRegFile(fs.FileBytes(partly.Path())).keys.size(), 1u);
 }
 
-// A disk that fills during the clean: what was written before is deleted and stays
-// restorable; nothing after it is deleted, and no torn entry is left in the file.
-TEST_F(RegistryBackupTest, ADiskThatFillsMidCleanKeepsTheBackupWhole) {
-  const std::vector<RegFileValue> values = EveryKindOfValue();
-  const RegFileValue& first = values[1];  // the first typed address
-  fs.spaceLeft = RegFileStart().size() + RegFileKeyLine(kUser, kTypedUrls).size() + RegFileValueLines(first).size();
-  auto urls = Scanned(L"ScanSeAddressHistory", &registryBackup);
-  urls->Clean(nullptr);
+// A disk that fills during a run: what the earlier cleans backed up stays whole and
+// restorable; nothing of the clean that could not be written is deleted.
+TEST_F(RegistryBackupTest, ADiskThatFillsMidRunKeepsTheBackupWhole) {
+  const std::vector<std::wstring> before = Dump();
+  Scanned(L"ScanSeAddressHistory", &registryBackup)->Clean(nullptr);
+  fs.spaceLeft = 100;
+  auto uninstall = Scanned(L"ScanInvalUninstall", &registryBackup);
+  uninstall->Clean(nullptr);
   EXPECT_TRUE(registryBackup.Failed());
-  EXPECT_EQ(urls->cleaned.registry, 1u);
-  EXPECT_EQ(urls->cleaned.left, values.size() - 2);
-  const std::vector<std::wstring> left = reg.ValueNames(kUser, kTypedUrls);
-  EXPECT_EQ(std::count(left.begin(), left.end(), first.name), 0);
+  EXPECT_TRUE(reg.KeyExists(kMachine, kStale));
+  EXPECT_EQ(uninstall->cleaned.left, 1u);
 
   const RegFileParse parsed = ParseRegFile(fs.FileBytes(registryBackup.Path()));
   ASSERT_EQ(parsed.error, L"");
   ASSERT_EQ(parsed.keys.size(), 1u);
-  ASSERT_EQ(parsed.keys[0].values.size(), 1u);
-  EXPECT_EQ(parsed.keys[0].values[0].name, first.name);
-  EXPECT_EQ(parsed.keys[0].values[0].data, first.data);
+  EXPECT_EQ(parsed.keys[0].path, kTypedUrls);
+  fs.spaceLeft.reset();
+  EXPECT_TRUE(ImportRegFileKeys(parsed.keys).failed.empty());
+  EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(RegistryBackupTest, BackupsAreListedNewestFirstAndTheOldestPruned) {

@@ -171,14 +171,13 @@ class Win32RegistryKey : public IRegistryKey {
     return true;
   }
   bool ReadValue(const std::wstring& name, uint32_t& type, std::vector<uint8_t>& data) override {
-    // The value may grow between asking its size and reading it: then ask again.
+    // Most values fit a small buffer and are read in one call. A larger one reports its
+    // size and is read again with that much room; one that grows in between, again.
+    DWORD bytes = DWORD(std::max<size_t>(data.capacity(), 1024));
     for (int attempt = 0; attempt < 8; ++attempt) {
-      DWORD valueType = 0, bytes = 0;
-      if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, nullptr, &bytes) != ERROR_SUCCESS)
-        return false;
       data.resize(bytes);
-      const LSTATUS status =
-          RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, data.empty() ? nullptr : data.data(), &bytes);
+      DWORD valueType = 0;
+      const LSTATUS status = RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &valueType, data.data(), &bytes);
       if (status == ERROR_MORE_DATA) continue;
       if (status != ERROR_SUCCESS) return false;
       data.resize(bytes);
