@@ -42,16 +42,20 @@ void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFindi
 void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding);
 
 // Calls visit(name) for every value (or subkey) name, whatever its length, until the
-// walk's first failing call.
+// walk's first failing call. A name holding a zero (the native API can store one) is
+// left out: the registry calls take names up to their first zero, so it would be read
+// and deleted as another entry, one the user may have chosen to keep.
 template <typename Visit>
 void ForEachValueName(platform::IRegistryKey& key, Visit visit) {
   std::wstring name;
-  for (uint32_t i = 0; key.EnumValue(i, name); ++i) visit(name);
+  for (uint32_t i = 0; key.EnumValue(i, name); ++i)
+    if (name.find(L'\0') == std::wstring::npos) visit(name);
 }
 template <typename Visit>
 void ForEachSubkeyName(platform::IRegistryKey& key, Visit visit) {
   std::wstring name;
-  for (uint32_t i = 0; key.EnumKey(i, name); ++i) visit(name);
+  for (uint32_t i = 0; key.EnumKey(i, name); ++i)
+    if (name.find(L'\0') == std::wstring::npos) visit(name);
 }
 
 }  // namespace registry_rules

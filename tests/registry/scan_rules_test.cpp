@@ -139,6 +139,25 @@ TEST_F(ScanRulesTest, RecentDocumentsKeepTheirOrderValues) {
   EXPECT_EQ(reg.ValueNames(kUser, loc + L"\\txt"), Lines{L"MRUList"});  // never listed, never deleted
 }
 
+// A name holding a zero cannot be reached by the registry calls, which end a name at
+// its first zero: read or deleted by it, another entry would go, perhaps one the user
+// kept. Such names are never listed.
+TEST_F(ScanRulesTest, NamesHoldingAZeroAreNeverListed) {
+  const std::wstring urls = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  const std::wstring docs = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs";
+  const std::wstring hidden(L"url1\0hidden", 11);
+  reg.SetString(kUser, urls, L"url1", L"http://kept.example/");
+  reg.SetString(kUser, urls, hidden, L"http://hidden.example/");
+  reg.SetValue(kUser, docs + L"\\txt", L"0", platform::kRegBinary, {1});
+  reg.SetValue(kUser, docs + L"\\" + std::wstring(L"txt\0x", 5), L"1", platform::kRegBinary, {2});
+  auto typed = Scan(kUser, {urls.c_str()}, ScanTypedUrls, DeleteFoundEntries);
+  EXPECT_EQ(Entries(*typed), Lines{L"url1"});
+  auto recent = Scan(kUser, {docs.c_str()}, ScanRecentDocs, DeleteFoundEntries);
+  EXPECT_EQ(Entries(*recent), Lines{L"txt:0"});
+  typed->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, urls), Lines{hidden});
+}
+
 TEST_F(ScanRulesTest, SearchHistoryListsSubkeyValuesOnly) {
   const std::wstring loc = L"Software\\Microsoft\\Search Assistant\\ACMru";
   reg.SetString(kUser, loc, L"top", L"not examined");

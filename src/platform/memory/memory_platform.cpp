@@ -573,6 +573,10 @@ using Key = MemoryRegistry::Key;
 
 namespace {
 
+// A name or path as the registry calls take it: a C string, ending at its first zero.
+// (Names stored by set-up keep all their characters, as the native API can store them.)
+std::wstring AsCString(const std::wstring& text) { return text.substr(0, text.find(L'\0')); }
+
 // RegQueryValueExW's contract over stored bytes.
 bool CopyValue(uint32_t valueType, const std::vector<uint8_t>& bytes, uint32_t* type, void* data, uint32_t* size) {
   const uint32_t capacity = *size;
@@ -618,13 +622,14 @@ class MemoryRegistryKey : public IRegistryKey {
     return true;
   }
   bool QueryValue(const std::wstring& name, uint32_t* type, void* data, uint32_t* size) override {
-    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(AsCString(name));
     return value && CopyValue(value->type, value->data, type, data, size);
   }
   bool QueryDefaultValue(const std::wstring& subkey, void* data, uint32_t* size) override {
     if (key_->deleted) return false;
     std::shared_ptr<Key> key = key_;
-    for (std::wstring_view part : SplitPath(subkey)) {
+    const std::wstring path = AsCString(subkey);
+    for (std::wstring_view part : SplitPath(path)) {
       auto it = key->subkeys.find(Folded(part));
       if (it == key->subkeys.end()) return false;
       key = it->second;
@@ -634,7 +639,7 @@ class MemoryRegistryKey : public IRegistryKey {
     return CopyValue(kRegSz, value ? value->data : ToUtf16Le(L""), nullptr, data, size);
   }
   bool ReadValue(const std::wstring& name, uint32_t& type, std::vector<uint8_t>& data) override {
-    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(AsCString(name));
     if (!value) return false;
     type = value->type;
     data = value->data;
@@ -642,14 +647,14 @@ class MemoryRegistryKey : public IRegistryKey {
   }
   bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) override {
     if (key_->deleted) return false;
-    if (Key::Value* value = key_->FindValue(name))
+    if (Key::Value* value = key_->FindValue(AsCString(name)))
       *value = {value->name, type, data};
     else
-      key_->values.push_back({name, type, data});
+      key_->values.push_back({AsCString(name), type, data});
     return true;
   }
   bool DeleteValue(const std::wstring& name) override {
-    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(name);
+    Key::Value* value = key_->deleted ? nullptr : key_->FindValue(AsCString(name));
     if (!value) return false;
     key_->values.erase(key_->values.begin() + (value - key_->values.data()));
     return true;
@@ -698,7 +703,7 @@ std::shared_ptr<Key> MemoryRegistry::Create(RegistryRoot root, const std::wstrin
 }
 
 std::unique_ptr<IRegistryKey> MemoryRegistry::CreateKey(RegistryRoot root, const std::wstring& path) {
-  auto key = Create(root, path);
+  auto key = Create(root, AsCString(path));
   if (key->denied) return nullptr;
   return std::make_unique<MemoryRegistryKey>(key);
 }
@@ -740,15 +745,15 @@ std::vector<std::wstring> MemoryRegistry::SubkeyNames(RegistryRoot root, const s
 }
 
 std::unique_ptr<IRegistryKey> MemoryRegistry::OpenKey(RegistryRoot root, const std::wstring& path, uint32_t) {
-  auto key = Find(root, path);
+  auto key = Find(root, AsCString(path));
   if (!key || key->denied) return nullptr;
   return std::make_unique<MemoryRegistryKey>(key);
 }
 
 bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type,
                               void* data, uint32_t* size) {
-  auto key = Find(root, path);
-  Key::Value* value = key && !key->denied ? key->FindValue(name) : nullptr;
+  auto key = Find(root, AsCString(path));
+  Key::Value* value = key && !key->denied ? key->FindValue(AsCString(name)) : nullptr;
   if (!value) return false;
   if (value->type == kRegExpandSz)
     return CopyValue(kRegSz, ToUtf16Le(ExpandVariables(FromUtf16Le(value->data.data(), value->data.size()))), type,
@@ -757,7 +762,7 @@ bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const
 }
 
 bool MemoryRegistry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
-  const auto [parentPath, name] = SplitLast(path);
+  const auto [parentPath, name] = SplitLast(AsCString(path));
   auto parent = Find(root, parentPath);
   if (!parent || name.empty()) return false;
   const std::wstring folded = Folded(name);

@@ -117,7 +117,10 @@ class MemoryRecycleBin : public IRecycleBin {
 };
 
 // A registry of keys with typed values: subkeys enumerate in name order (ignoring
-// case), values in the order they were first set; names are matched ignoring case.
+// case), values in the order they were first set; names are matched ignoring case. The
+// registry calls take names as C strings, up to their first zero, as the Win32 calls do;
+// set-up may store names holding a zero, as the native API can, and enumeration gives
+// them whole.
 class MemoryRegistry : public IRegistry {
  public:
   MemoryRegistry();
