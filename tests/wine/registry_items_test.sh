@@ -9,21 +9,10 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${QUIB_BUILD_ROOT:-$top/build}
 wine_run() { "$top/tools/wine-run.sh" "$@"; }
 
-keys=(
-  'HKCU\Software\Microsoft\Internet Explorer\TypedURLs'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Management\ARPCache'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Installer\Folders'
-  'HKLM\SOFTWARE\Microsoft\Windows\Help'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDlls'
-  'HKCU\Software\Microsoft\Windows\ShellNoRoam\MUICache'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RecentDocs'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\OpenSaveMRU'
-  'HKCU\Software\Microsoft\Search Assistant\ACMru'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Paint\Recent File List'
-  'HKCU\Software\WinRAR'
-)
+source "$top/tests/wine/registry_areas.sh"
+keys=("${registry_areas[@]}")
 for name in Gone Here Bare NoString OtherDrive; do
-  keys+=("HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuibTest$name")
+  keys+=("$uninstall_key\\QuibTest$name")
 done
 cleanup() { for key in "${keys[@]}"; do wine_run reg delete "$key" /f >/dev/null 2>&1 || true; done; }
 cleanup

@@ -13,23 +13,13 @@ drive=$build/wineprefix/drive_c
 wine_run() { "$top/tools/wine-run.sh" "$@"; }
 fail() { echo "FAIL: $*"; exit 1; }
 
-keys=(
-  'HKCU\Software\Microsoft\Internet Explorer\TypedURLs'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Management\ARPCache'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Installer\Folders'
-  'HKLM\SOFTWARE\Microsoft\Windows\Help'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDlls'
-  'HKCU\Software\Microsoft\Windows\ShellNoRoam\MUICache'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RecentDocs'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\OpenSaveMRU'
-  'HKCU\Software\Microsoft\Search Assistant\ACMru'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Paint\Recent File List'
-  'HKCU\Software\WinRAR'
-  'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
-)
+source "$top/tests/wine/registry_areas.sh"
+# Uninstall entries the extracts and the fixture add, removed again at the end.
+uninstall_entries() { wine_run reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep '^HKEY' | sort || true; }
+added_entries=()
 work=$drive/quibclean-undo-test
 cleanup() {
-  for key in "${keys[@]}"; do wine_run reg delete "$key" /f >/dev/null 2>&1 || true; done
+  for key in "${registry_areas[@]}" "${added_entries[@]}"; do wine_run reg delete "$key" /f >/dev/null 2>&1 || true; done
   rm -rf "$work"
 }
 cleanup
@@ -39,10 +29,12 @@ cp "$quibclean_exe" "$work/quibclean.exe"
 quibclean() { wine_run 'C:\quibclean-undo-test\quibclean.exe' "$@"; }
 dump() { wine_run "$helper" dump >"$1" || fail "the registry could not be listed"; }
 
+uninstall_entries >"$work/uninstall-before.txt"
 for file in "$top"/../shared/realdata/registry/*.reg; do
   wine_run regedit /S "$(wine_run winepath -w "$file" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
 done
 wine_run "$helper" fixture || fail "the fixture of every kind of value could not be set"
+mapfile -t added_entries < <(uninstall_entries | comm -13 "$work/uninstall-before.txt" -)
 dump "$work/before.txt"
 
 items=ScanSeAddressHistory,ScanInvalidSoft,ScanSoftInvalInstaller,ScanInvalUninstall,ScanInvalHelp,ScanInvalDll
