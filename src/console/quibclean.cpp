@@ -232,7 +232,7 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
 
 // What every clean report ends with: the registry backup the run wrote, the lifetime
 // counters and where the log is.
-void AddCountersAndLog(const ScanWorkflow& workflow, nlohmann::json& json, std::string& text) {
+void AddCleanRecords(const ScanWorkflow& workflow, nlohmann::json& json, std::string& text) {
   const std::wstring& backup = workflow.RegistryBackupPath();
   json["registryBackup"] = backup.empty() ? nlohmann::json() : nlohmann::json(Utf8(backup));
   json["registryBackupFailed"] = workflow.RegistryBackupFailed();
@@ -328,7 +328,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   const std::string summary = Utf8(view.Status());
   json["summary"] = summary;
   text += summary;
-  AddCountersAndLog(workflow, json, text);
+  AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return complete ? 0 : kEntriesLeft;
 }
@@ -376,7 +376,7 @@ int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Consol
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
   text += summary;
-  if (!scanOnly) AddCountersAndLog(workflow, json, text);
+  if (!scanOnly) AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   if (scanOnly) return 0;
   for (const auto& item : items)
@@ -445,7 +445,7 @@ int Restore(const Request& request, ConsoleOutput& output) {
                      " values from " + request.restorePath + "\n";
   for (const std::wstring& entry : restored.failed) {
     failed.push_back(Utf8(entry));
-    text += "  not restored (access refused): " + Utf8(entry) + "\n";
+    text += "  not restored (refused): " + Utf8(entry) + "\n";
   }
   const nlohmann::json json = {{"command", "restore"},
                                {"file", request.restorePath},
