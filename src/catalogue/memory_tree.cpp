@@ -1,104 +1,106 @@
 #include "catalogue/memory_tree.h"
 
-#include <algorithm>
-
-std::vector<TreeItem>* MemoryTree::SiblingsOf(TreeItem item) {
+MemoryTree::Node* MemoryTree::Find(TreeItem item) {
+  if (item == 0) return &root_;
   auto it = nodes_.find(item);
-  if (it == nodes_.end()) return nullptr;
-  return it->second.parent ? &nodes_[it->second.parent].children : &roots_;
+  return it == nodes_.end() ? nullptr : &it->second;
 }
 
 TreeItem MemoryTree::GetChildItem(TreeItem item) {
   std::lock_guard lock(mutex_);
-  if (item == 0) return roots_.empty() ? 0 : roots_.front();
-  auto it = nodes_.find(item);
-  return it == nodes_.end() || it->second.children.empty() ? 0 : it->second.children.front();
+  const Node* node = Find(item);
+  return node ? node->firstChild : 0;
 }
 
 std::wstring MemoryTree::GetItemText(TreeItem item) {
   std::lock_guard lock(mutex_);
-  auto it = nodes_.find(item);
-  return it == nodes_.end() ? std::wstring() : it->second.text;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->text : std::wstring();
 }
 
 void MemoryTree::Erase(TreeItem item) {
-  for (TreeItem child : nodes_[item].children) Erase(child);
+  for (TreeItem child = nodes_[item].firstChild; child;) {
+    const TreeItem next = nodes_[child].next;
+    Erase(child);
+    child = next;
+  }
   nodes_.erase(item);
 }
 
 void MemoryTree::DeleteItem(TreeItem item) {
   std::lock_guard lock(mutex_);
-  std::vector<TreeItem>* siblings = SiblingsOf(item);
-  if (!siblings) return;
-  siblings->erase(std::find(siblings->begin(), siblings->end(), item));
+  Node* node = item ? Find(item) : nullptr;
+  if (!node) return;
+  Node& parent = *Find(node->parent);
+  (node->prev ? nodes_[node->prev].next : parent.firstChild) = node->next;
+  (node->next ? nodes_[node->next].prev : parent.lastChild) = node->prev;
   Erase(item);
 }
 
 TreeItem MemoryTree::GetParentItem(TreeItem item) {
   std::lock_guard lock(mutex_);
-  auto it = nodes_.find(item);
-  return it == nodes_.end() ? 0 : it->second.parent;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->parent : 0;
 }
 
 TreeItem MemoryTree::GetNextSiblingItem(TreeItem item) {
   std::lock_guard lock(mutex_);
-  std::vector<TreeItem>* siblings = SiblingsOf(item);
-  if (!siblings) return 0;
-  auto it = std::find(siblings->begin(), siblings->end(), item);
-  return ++it == siblings->end() ? 0 : *it;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->next : 0;
 }
 
 TreeItem MemoryTree::GetPrevSiblingItem(TreeItem item) {
   std::lock_guard lock(mutex_);
-  std::vector<TreeItem>* siblings = SiblingsOf(item);
-  if (!siblings) return 0;
-  auto it = std::find(siblings->begin(), siblings->end(), item);
-  return it == siblings->begin() ? 0 : *--it;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->prev : 0;
 }
 
 int MemoryTree::GetCheckIndex(TreeItem item) {
   std::lock_guard lock(mutex_);
-  auto it = nodes_.find(item);
-  return it == nodes_.end() ? kCheckNone : it->second.index;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->index : kCheckNone;
 }
 
 uint64_t MemoryTree::GetItemData(TreeItem item) {
   std::lock_guard lock(mutex_);
-  auto it = nodes_.find(item);
-  return it == nodes_.end() ? 0 : it->second.data;
+  const Node* node = item ? Find(item) : nullptr;
+  return node ? node->data : 0;
 }
 
 void MemoryTree::SetCheckIndex(TreeItem item, int index) {
   std::lock_guard lock(mutex_);
-  if (auto it = nodes_.find(item); it != nodes_.end()) it->second.index = index;
+  if (Node* node = item ? Find(item) : nullptr) node->index = index;
 }
 
 TreeItem MemoryTree::InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) {
   std::lock_guard lock(mutex_);
-  if (parent && !nodes_.count(parent)) return 0;
+  if (!Find(parent)) return 0;
   const TreeItem id = nextId_++;
   Node& node = nodes_[id];
   node.parent = parent;
   node.text = text;
   node.index = index;
   node.data = data;
-  (parent ? nodes_[parent].children : roots_).push_back(id);
+  Node& up = *Find(parent);
+  node.prev = up.lastChild;
+  (up.lastChild ? nodes_[up.lastChild].next : up.firstChild) = id;
+  up.lastChild = id;
   return id;
 }
 
 void MemoryTree::SetItemText(TreeItem item, const std::wstring& text) {
   std::lock_guard lock(mutex_);
-  if (auto it = nodes_.find(item); it != nodes_.end()) it->second.text = text;
+  if (Node* node = item ? Find(item) : nullptr) node->text = text;
 }
 
 void MemoryTree::Expand(TreeItem item) {
   std::lock_guard lock(mutex_);
-  if (auto it = nodes_.find(item); it != nodes_.end()) it->second.expanded = true;
+  if (Node* node = item ? Find(item) : nullptr) node->expanded = true;
 }
 
 void MemoryTree::Collapse(TreeItem item) {
   std::lock_guard lock(mutex_);
-  if (auto it = nodes_.find(item); it != nodes_.end()) it->second.expanded = false;
+  if (Node* node = item ? Find(item) : nullptr) node->expanded = false;
 }
 
 void MemoryTree::SetRedraw(bool redraw) {
@@ -108,15 +110,16 @@ void MemoryTree::SetRedraw(bool redraw) {
 
 std::vector<TreeItem> MemoryTree::Children(TreeItem item) {
   std::lock_guard lock(mutex_);
-  if (item == 0) return roots_;
-  auto it = nodes_.find(item);
-  return it == nodes_.end() ? std::vector<TreeItem>() : it->second.children;
+  std::vector<TreeItem> children;
+  if (const Node* node = Find(item))
+    for (TreeItem child = node->firstChild; child; child = nodes_[child].next) children.push_back(child);
+  return children;
 }
 
 bool MemoryTree::IsExpanded(TreeItem item) {
   std::lock_guard lock(mutex_);
-  auto it = nodes_.find(item);
-  return it != nodes_.end() && it->second.expanded;
+  const Node* node = item ? Find(item) : nullptr;
+  return node && node->expanded;
 }
 
 bool MemoryTree::RedrawOn() {

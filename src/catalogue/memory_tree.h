@@ -3,8 +3,8 @@
 // may use it at once, as they use the window's tree control.
 #pragma once
 
-#include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/selection_tree.h"
@@ -33,21 +33,24 @@ class MemoryTree : public ISelectionTree {
   bool RedrawOn();
 
  private:
+  // Siblings are linked both ways, so that every step, insertion and removal costs the
+  // same whatever the number of findings listed under an item.
   struct Node {
     TreeItem parent = 0;
-    std::vector<TreeItem> children;
+    TreeItem firstChild = 0, lastChild = 0;
+    TreeItem prev = 0, next = 0;
     std::wstring text;
     int index = kCheckUnticked;
     uint64_t data = 0;
     bool expanded = false;
   };
-  // The sibling list holding the item; null when the item does not exist.
-  std::vector<TreeItem>* SiblingsOf(TreeItem item);
+  Node* Find(TreeItem item);
+  // Removes the item and everything below it.
   void Erase(TreeItem item);
 
   std::mutex mutex_;
-  std::map<TreeItem, Node> nodes_;
-  std::vector<TreeItem> roots_;
+  std::unordered_map<TreeItem, Node> nodes_;
+  Node root_;  // the parent of the top-level items
   TreeItem nextId_ = 1;
   bool redraw_ = true;
 };
