@@ -106,8 +106,20 @@ int main(int argc, char** argv) {
   size_t walked = 0;
   const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
   const double probeSeconds = Seconds([&] { BareWalk(pattern, true); });
+  // The engine probing each file on its worker, then ahead on its threads: the same
+  // findings in the same order, or the benchmark fails.
+  cleaner.probeThreads = 0;
+  const double inlineSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
+  const auto inlineFound = std::move(g_found);
+  g_found.clear();
+  cleaner.ResetCounters();
+  cleaner.probeThreads = ProbeAhead::ThreadCount();
   const double scanSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
   const size_t scanned = g_found.size();
+  if (g_found != inlineFound) {
+    std::printf("the scan probing ahead listed other findings than the scan probing inline\n");
+    return 1;
+  }
   cleaner.ResetCounters();
   cleaner.deleteAsFound = true;
   const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
@@ -135,8 +147,10 @@ int main(int argc, char** argv) {
   std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
   std::printf("  walk + write probe  %10.0f files/s                         probe/floor  %.2f\n", probeRate,
               probeSeconds / walkSeconds);
-  std::printf("  ScanPath scan       %10.0f files/s  (%zu entries listed)  scan/floor   %.2f\n", scanRate, scanned,
-              scanSeconds / walkSeconds);
+  std::printf("  scan, probe inline  %10.0f files/s                         /walk+probe  %.2f\n", total / inlineSeconds,
+              inlineSeconds / probeSeconds);
+  std::printf("  ScanPath scan       %10.0f files/s  (%zu entries listed)  /walk+probe  %.2f  (%zu probing threads)\n",
+              scanRate, scanned, scanSeconds / probeSeconds, ProbeAhead::ThreadCount());
   std::printf("  one-click delete    %10.0f files/s  (%zu entries deleted) delete/floor %.2f\n", deleteRate, deleted,
               deleteSeconds / walkSeconds);
   std::printf("  clean of the scan   %10.0f files/s  (%zu entries deleted) clean/floor  %.2f\n", cleanRate, cleaned,

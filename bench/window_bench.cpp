@@ -54,8 +54,8 @@ struct Figure {
 };
 
 void Print(const char* what, const Figure& figure) {
-  std::printf("%-44s %8.2f s %9.1f us/finding %8.1f MB peak\n", what, figure.seconds,
-              figure.seconds * 1e6 / kFindings, double(figure.peakBytes) / 1048576.0);
+  std::printf("%-44s %8.2f s %9.1f us/finding %8.1f MB peak\n", what, figure.seconds, figure.seconds * 1e6 / kFindings,
+              double(figure.peakBytes) / 1048576.0);
   if (!figure.summary.empty()) {
     std::string utf8(figure.summary.size() * 3, '\0');
     utf8.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, figure.summary.data(), int(figure.summary.size()), utf8.data(),
@@ -105,7 +105,7 @@ fs::path FromUnix(std::string path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_bench QuibCleaner.exe quibclean.exe [folders]\n");
+    std::fprintf(stderr, "usage: window_bench QuibCleaner.exe|- quibclean.exe [folders]   (-: the console alone)\n");
     return 2;
   }
   if (argc > 3) kFolders = std::max(1, std::atoi(argv[3]));
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
   const fs::path home = L"C:\\QuibBench";
   fs::remove_all(home);
   fs::create_directories(home);
-  fs::copy_file(FromUnix(argv[1]), home / L"QuibCleaner.exe");
+  const bool window = std::string(argv[1]) != "-";
+  if (window) fs::copy_file(FromUnix(argv[1]), home / L"QuibCleaner.exe");
   fs::copy_file(FromUnix(argv[2]), home / L"quibclean.exe");
   TickOnly(home / L"config.ini", {L"ScanUserTempFile"});
   std::printf("%d files in %d folders of the temporary folder: %d findings\n", kFolders * kFilesPerFolder, kFolders,
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
 
   MakeJunk();
   Figure windowScan, windowClean, windowOneClick;
-  {
+  if (window) {
     RunningProgram program;
     if (!program.Start(home / L"QuibCleaner.exe")) return 1;
     windowScan = TimeWindowRun(program, kScanButton, kScanSummary);
@@ -136,11 +137,12 @@ int main(int argc, char** argv) {
   fs::remove_all(Junk());
   fs::remove_all(home);
 
+  Print("console: scan (findings printed)", consoleScan);
+  Print("console: one-click clean", consoleClean);
+  if (!window) return 0;
   Print("window: scan listing every finding", windowScan);
   Print("window: clean of what the scan listed", windowClean);
   Print("window: one-click clean", windowOneClick);
-  Print("console: scan (findings printed)", consoleScan);
-  Print("console: one-click clean", consoleClean);
   std::printf("window / console: scan %.2fx, one-click clean %.2fx\n", windowScan.seconds / consoleScan.seconds,
               windowOneClick.seconds / consoleClean.seconds);
   return 0;

@@ -333,52 +333,134 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   return complete ? 0 : kEntriesLeft;
 }
 
-int Run(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
-        ConsoleOutput& output) {
-  const bool scanOnly = request.command == "scan";
-  scanOnly ? workflow.StartScan() : workflow.StartOneClickClean();
+// The scan's report, written as the run goes. Each finding is written when the worker
+// lists it, and kept nowhere, so that a scan of any size runs in the same memory; the
+// JSON form stays one document. An item's label (title and totals) is final once the
+// worker has gone on to the next item, and is written then, after its findings; the
+// items that found nothing are written in their place, when a later one is reached.
+class StreamedScanReport : public MemoryTree {
+ public:
+  StreamedScanReport(const Request& request, ConsoleOutput& output) : json_(request.json), output_(output) {}
+  // The items to report, in catalogue order: the ticked ones, once the tree is filled.
+  void Follow(const CleanerList& items) {
+    for (const auto& item : items)
+      if (IsItemChecked(*this, item->itemNode)) {
+        at_[item->itemNode] = reported_.size();
+        reported_.push_back(item.get());
+      }
+  }
+  // A finding listed under a reported item is written, not kept.
+  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) override {
+    const auto at = at_.find(parent);
+    if (at == at_.end()) return MemoryTree::InsertItem(text, parent, index, data);
+    ReachItem(at->second);
+    const std::string finding = Utf8(text);
+    Out(json_ ? std::string(findings_++ ? "," : "") + "\n        " + nlohmann::json(finding).dump()
+              : "    " + finding + "\n");
+    return ++lastFinding_;  // a node of its own, which no later call reaches
+  }
+  // Once the run has ended: the items not written yet, the summary, the document's end.
+  void Finish(const std::string& summary, bool browserRunning) {
+    while (ended_ < reported_.size()) EndItem();
+    if (!json_) return Out(summary);
+    Out(std::string(ended_ ? "\n  " : "") + "],\n  \"summary\": " + nlohmann::json(summary).dump() +
+        ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") + "\n}\n");
+  }
+
+ private:
+  // Ends every item before this one (the worker has left them), then begins it.
+  void ReachItem(size_t item) {
+    while (ended_ < item) EndItem();
+    if (!begun_) BeginItem();
+  }
+  void BeginItem() {
+    const ICleanerBase& item = *reported_[ended_];
+    const std::wstring group = GetItemText(item.categoryNode);
+    begun_ = true;
+    findings_ = 0;
+    if (json_) {
+      Out(std::string(ended_ ? "," : "") + "\n    {\n      \"group\": " + nlohmann::json(Utf8(group)).dump() +
+          ",\n      \"key\": " + nlohmann::json(Utf8(item.settingsKey)).dump() +
+          ",\n      \"title\": " + nlohmann::json(Utf8(item.title)).dump() + ",\n      \"findings\": [");
+      return;
+    }
+    if (group != group_) Out(Utf8(group_ = group) + "\n");
+  }
+  void EndItem() {
+    if (!begun_) BeginItem();
+    const ICleanerBase& item = *reported_[ended_++];
+    begun_ = false;
+    const std::string label = Utf8(GetItemText(item.itemNode));
+    if (!json_) return Out("  " + label + "\n");
+    const nlohmann::json found = {{"files", item.fileCount},
+                                  {"folders", item.folderCount},
+                                  {"registry", item.registryCount},
+                                  {"bytes", item.totalBytes}};
+    Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(label).dump() +
+        ",\n      \"found\": " + found.dump() + "\n    }");
+  }
+  // Writes the text, after the document's head when it is the first.
+  void Out(const std::string& text) {
+    if (json_ && !headWritten_) output_.Out("{\n  \"command\": \"scan\",\n  \"items\": [");
+    headWritten_ = true;
+    if (!text.empty()) output_.Out(text);
+  }
+
+  const bool json_;
+  bool headWritten_ = false;
+  ConsoleOutput& output_;
+  std::vector<const ICleanerBase*> reported_;
+  std::map<TreeItem, size_t> at_;  // a reported item's node, to its place in reported_
+  size_t ended_ = 0;               // the items written whole
+  bool begun_ = false;             // the item reported_[ended_] has been begun
+  size_t findings_ = 0;            // of the item in hand
+  std::wstring group_;
+  TreeItem lastFinding_ = TreeItem(1) << 40;
+};
+
+// A scan, its report written as it goes.
+int Scan(CleanerList& items, StreamedScanReport& report, ScanWorkflow& workflow, ConsoleView& view,
+         const Request& request, ConsoleOutput& output) {
+  report.Follow(items);
+  workflow.StartScan();
+  WaitShowingProgress(items, report, workflow, request, output);
+  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  report.Finish(Utf8(view.Status()), view.BrowserRunning());
+  return 0;
+}
+
+// A one-click clean, reported once it has ended: it lists no findings, only what each
+// item deleted and left.
+int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
+          ConsoleOutput& output) {
+  workflow.StartOneClickClean();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (workflow.RunRefused()) return RefuseAnotherRun(output);
 
   nlohmann::json json;
-  json["command"] = request.command;
+  json["command"] = "clean";
   json["items"] = nlohmann::json::array();
   std::string text;
   std::wstring group;
   for (const auto& item : items) {
     if (!IsItemChecked(tree, item->itemNode)) continue;
     if (GroupOf(tree, *item) != group) text += Utf8(group = GroupOf(tree, *item)) + "\n";
-    nlohmann::json findings = nlohmann::json::array();
-    std::string lines;
-    for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child)) {
-      findings.push_back(Utf8(tree.GetItemText(child)));
-      lines += "    " + Utf8(tree.GetItemText(child)) + "\n";
-    }
     const std::string label = Utf8(tree.GetItemText(item->itemNode));
-    nlohmann::json entry = {{"group", Utf8(GroupOf(tree, *item))},
-                            {"key", Utf8(item->settingsKey)},
-                            {"title", Utf8(item->title)},
-                            {"label", label},
-                            {"findings", findings}};
-    if (scanOnly) {
-      entry["found"] = {{"files", item->fileCount},
-                        {"folders", item->folderCount},
-                        {"registry", item->registryCount},
-                        {"bytes", item->totalBytes}};
-    } else {
-      entry["deleted"] = DeletedJson(item->cleaned);
-      entry["left"] = item->cleaned.left;
-    }
-    json["items"].push_back(entry);
-    text += "  " + label + "\n" + lines;
+    json["items"].push_back({{"group", Utf8(GroupOf(tree, *item))},
+                             {"key", Utf8(item->settingsKey)},
+                             {"title", Utf8(item->title)},
+                             {"label", label},
+                             {"findings", nlohmann::json::array()},  // a one-click run lists none
+                             {"deleted", DeletedJson(item->cleaned)},
+                             {"left", item->cleaned.left}});
+    text += "  " + label + "\n";
   }
   const std::string summary = Utf8(view.Status());
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
   text += summary;
-  if (!scanOnly) AddCleanRecords(workflow, json, text);
+  AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
-  if (scanOnly) return 0;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode) && item->cleaned.left > 0) return kEntriesLeft;
   return 0;
@@ -567,7 +649,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   }
   // Build the catalogue first: unknown keys are refused before anything is touched.
   FillBaseFolders();
-  MemoryTree tree;
+  StreamedScanReport tree(request, output);
   ConsoleView view;
   ScanWorkflow workflow(view, tree);
   ScanCatalogueBuild(workflow.items, tree, ResultCallback);
@@ -587,8 +669,9 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);
   const int code = request.command == "list"   ? List(workflow.items, tree, request, output)
+                   : request.command == "scan" ? Scan(workflow.items, tree, workflow, view, request, output)
                    : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, view, request, output)
-                                               : Run(workflow.items, tree, workflow, view, request, output);
+                                               : Clean(workflow.items, tree, workflow, view, request, output);
   CleanLog.reset();
   return code;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/item_tree.h"
+#include "engine/probe_ahead.h"
 #include "platform/platform.h"
 
 // Codes of the one reporting function, ResultCallback.
@@ -122,6 +123,9 @@ class ICleanerBase {
   // A one-click run: every file finding is deleted as soon as it has been reported,
   // through the write probe's handle, and counted in cleaned.left when it cannot be.
   bool deleteAsFound = false;
+  // Threads that probe a scan's files ahead of it (ProbeAhead); 0 probes each file on
+  // the worker as it comes, as the benchmark's single-threaded floor does.
+  size_t probeThreads = ProbeAhead::ThreadCount();
   // Registry cleaners: where a clean writes each finding before deleting it. Set by the
   // run for its cleans; with none, no registry finding is deleted.
   IRegistryBackup* registryBackup = nullptr;
@@ -174,8 +178,13 @@ class ICleanerBase {
   };
 
   ScanOutcome ScanPattern(const std::wstring& path);
+  // The files of a "*.*" or "*.ext" pattern's folder, and with entersFolders its folders.
+  ScanOutcome ScanFolder(const std::wstring& pattern, bool entersFolders);
   void ScanTree(const std::wstring& path);
-  ScanOutcome AccountFile(const std::wstring& path, uint32_t size);
+  // Lists a file whose write probe opened, its size (when 0) read from the probe; with
+  // a failed probe, clears its attributes and probes once more, or fails.
+  ScanOutcome AccountFile(const std::wstring& path, uint32_t size, ProbeOutcome probe);
+  ProbeAhead& Probes();
   void NoteScannedFolder(const std::wstring& pattern);
   // Whether an opened entry is still the listed one: its final path is that of the
   // scanned folder it was found in, followed by the rest of its listed path.
@@ -188,6 +197,7 @@ class ICleanerBase {
   void ReportProgress(const std::wstring& path);
 
   std::vector<ScannedFolder> scannedFolders_;
+  std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call
 };
 
 // A cleaner whose findings are files and folders named by its path provider.

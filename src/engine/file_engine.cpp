@@ -1,4 +1,5 @@
 // The scan and delete engine of the file-based cleaners.
+#include <deque>
 #include <string_view>
 
 #include "app/clean_log.h"
@@ -9,6 +10,11 @@
 uint32_t ProgressTick = 0;
 
 namespace {
+
+// Files probed ahead of the one in hand, in each folder being walked: enough to keep the
+// probing threads busy, few enough that a one-click run, which deletes through the
+// probes' handles, holds only a few files open at a time.
+constexpr size_t kProbesAhead = 16;
 
 constexpr std::wstring_view kPathSafetyMessage =
     L"清理工具检测到您的系统异常,为了避免因为异常误删系统文件清理工具被迫退出，给您带来的不便敬请谅解！谢谢！";
@@ -47,7 +53,9 @@ void ICleanerBase::ReportProgress(const std::wstring& path) {
 ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
   CheckPathSafety(path);
   NoteScannedFolder(path);
-  return ScanPattern(path);
+  const ScanOutcome outcome = ScanPattern(path);
+  probes_.reset();
+  return outcome;
 }
 
 int ICleanerBase::ScanFolderTree(const std::wstring& path) {
@@ -73,55 +81,74 @@ void ICleanerBase::NoteScannedFolder(const std::wstring& pattern) {
   if (!final.empty()) scannedFolders_.push_back({std::move(listed), std::move(final)});
 }
 
+ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
+  const std::wstring_view name = platform::FileNamePart(path);
+  const bool allFiles = platform::EqualsNoCase(name, kAllFiles);
+  if (allFiles || (name.size() >= 2 && name[0] == L'*' && name[1] == L'.')) return ScanFolder(path, allFiles);
+  if (name.find(L'*') != std::wstring_view::npos) return kScanUsable;
+  return AccountFile(path, 0, ProbeFile(path, true, deleteAsFound));
+}
+
 // Folder links (junctions, mount points, directory symbolic links) are skipped
 // entirely: following one would take the scan, and then the deletion, into whatever
 // it points at, such as the user's documents. Removing the link itself is no safer,
 // since some platforms (Wine) remove the target's contents instead.
-ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
-  const std::wstring_view name = platform::FileNamePart(path);
-  platform::IFileSystem& files = platform::Files();
-
-  if (platform::EqualsNoCase(name, kAllFiles)) {
-    auto find = files.FindFirst(path);
-    if (!find) return kScanUsable;
-    ScanOutcome result = kScanUsable;
-    std::wstring subPattern;
-    do {
-      if (StopRequested()) return kScanUsable;
+ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFolders) {
+  auto find = platform::Files().FindFirst(pattern);
+  if (!find) return kScanUsable;
+  // The entries are taken in the file system's order, a few read ahead of the one in
+  // hand so that their files' probes run meanwhile (ProbeAhead). Each entry is then
+  // accounted, and each folder scanned and listed after its contents, in that order:
+  // the order of the findings is the order of this loop, whoever probed the files.
+  struct Ahead {
+    std::wstring path;
+    bool isFolder;
+    uint32_t size;
+    uint64_t ticket;
+  };
+  std::deque<Ahead> ahead;
+  bool more = true;
+  auto readAhead = [&] {
+    for (; more && ahead.size() < kProbesAhead; more = find->Next()) {
       const platform::FindEntry& entry = find->Entry();
       if (entry.isDots || !IsPlainName(entry.Name())) continue;
-      if (entry.isFolder) {
-        if (entry.isReparsePoint) continue;
-        subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
-        if (ScanPattern(subPattern) != kScanFailed) {
-          Report(entry.fullPath, NotifyEntryFound, kFolderFindingTag);
-          ++folderCount;
-          if (deleteAsFound && !DeleteListed(entry.fullPath, platform::EntryKind::Folder, 0)) ++cleaned.left;
-        } else {
-          result = kScanFailed;
-        }
-      } else {
-        result = AccountFile(entry.fullPath, uint32_t(entry.size));
+      if (!entry.isFolder) {
+        const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
+        ahead.push_back({entry.fullPath, false, size, probeThreads ? Probes().Queue(entry.fullPath, size == 0) : 0});
+      } else if (entersFolders && !entry.isReparsePoint) {
+        ahead.push_back({entry.fullPath, true, 0, 0});
       }
-    } while (find->Next());
-    return result;
+    }
+  };
+  ScanOutcome result = kScanUsable;
+  std::wstring subPattern;
+  for (readAhead(); !ahead.empty(); readAhead()) {
+    if (StopRequested()) return kScanUsable;  // the probes not taken are closed unused
+    const Ahead next = std::move(ahead.front());
+    ahead.pop_front();
+    if (!next.isFolder) {
+      result =
+          AccountFile(next.path, next.size,
+                      next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
+      continue;
+    }
+    subPattern.assign(next.path).append(L"\\").append(kAllFiles);
+    if (ScanFolder(subPattern, true) != kScanFailed) {
+      Report(next.path, NotifyEntryFound, kFolderFindingTag);
+      ++folderCount;
+      if (deleteAsFound && !DeleteListed(next.path, platform::EntryKind::Folder, 0)) ++cleaned.left;
+    } else {
+      result = kScanFailed;
+    }
   }
+  return result;
+}
 
-  if (name.size() >= 2 && name[0] == L'*' && name[1] == L'.') {
-    auto find = files.FindFirst(path);
-    if (!find) return kScanUsable;
-    ScanOutcome result = kScanUsable;
-    do {
-      if (StopRequested()) return kScanUsable;
-      const platform::FindEntry& entry = find->Entry();
-      if (!entry.isFolder && !entry.isDots && IsPlainName(entry.Name()))
-        result = AccountFile(entry.fullPath, uint32_t(entry.size));
-    } while (find->Next());
-    return result;
-  }
-
-  if (name.find(L'*') != std::wstring_view::npos) return kScanUsable;
-  return AccountFile(path, 0);
+ProbeAhead& ICleanerBase::Probes() {
+  // Made at the first file of a ScanPath call and ended with it: no thread outlives the
+  // scan. A one-click run deletes through the probes' handles, so they are kept open.
+  if (!probes_) probes_ = std::make_unique<ProbeAhead>(probeThreads, deleteAsFound);
+  return *probes_;
 }
 
 std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder) {
@@ -159,30 +186,26 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
   } while (find->Next());
 }
 
-ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size) {
+ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size, ProbeOutcome probe) {
   using platform::EntryKind;
-  using platform::OpenMode;
-  platform::IFileSystem& files = platform::Files();
-  // The probe's handle stays open while the finding is reported: a one-click run
-  // deletes through it, so the file is opened once.
-  auto probe = files.OpenEntry(path, EntryKind::File, OpenMode::ProbingWrite);
-  if (!probe) {
+  if (!probe.opened) {
     // Clears read-only, hidden and system, so that the file can be opened and, later,
     // deleted; the change stays even if the user never cleans. Only the listed file's
     // attributes change, never those of a link's target.
-    auto entry = files.OpenEntry(path, EntryKind::File, OpenMode::Deleting);
+    auto entry = platform::Files().OpenEntry(path, EntryKind::File, platform::OpenMode::Deleting);
     if (!entry || !IsListedEntry(*entry, path, EntryKind::File) || !entry->SetAttributes(platform::kAttrNormal))
       return kScanFailed;
     entry.reset();
-    probe = files.OpenEntry(path, EntryKind::File, OpenMode::ProbingWrite);
-    if (!probe) return kScanFailed;
+    probe = ProbeFile(path, size == 0, deleteAsFound);
+    if (!probe.opened) return kScanFailed;
   }
-  if (size == 0) size = probe->Size();
+  if (size == 0) size = probe.size;
   totalBytes += size;
   ++fileCount;
   Report(path, NotifyEntryFound, size);
   ReportProgress(path);
-  if (deleteAsFound && !DeleteOpened(std::move(probe), path, EntryKind::File, size)) ++cleaned.left;
+  // A one-click run deletes through the probe's handle, so the file is opened once.
+  if (deleteAsFound && !DeleteOpened(std::move(probe.handle), path, EntryKind::File, size)) ++cleaned.left;
   return kScanUsable;
 }
 

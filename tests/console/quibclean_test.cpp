@@ -108,10 +108,14 @@ TEST_F(QuibCleanTest, ScanListsWhatTheWindowWouldAndDeletesNothing) {
   EXPECT_TRUE(fs.PathExists(L"C:\\XunleiCache\\vod_cache_data\\film1.dat"));
   EXPECT_EQ(GetClearedCount(), 0);
 
-  ASSERT_EQ(Run({"scan", "--items", "ScanChrome"}), 0);  // the same as text
-  EXPECT_EQ(
-      output.out.find("浏览器文件\n  谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)\n    C:\\users\\user\\"),
-      0u);
+  // The same as text, written as the scan goes: each item's findings, then its label.
+  ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}), 0);
+  EXPECT_EQ(output.out.find("浏览器文件\n    C:\\users\\user\\"), 0u) << output.out;
+  const size_t label = output.out.find("\n  谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)\n");
+  ASSERT_NE(label, std::string::npos) << output.out;
+  EXPECT_EQ(std::count(output.out.begin(), output.out.begin() + label, '\n'), 3);  // the group and 3 findings
+  EXPECT_NE(output.out.find("\n视频缓存文件\n"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("\n共扫描到 "), std::string::npos) << output.out;
 }
 
 TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
@@ -309,8 +313,7 @@ TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
   const std::string backup = clean["registryBackup"];
   EXPECT_EQ(backup, "C:\\QuibSafe\\RegistryBackup\\20261213-090507.reg");
   EXPECT_FALSE(clean["registryBackupFailed"]);
-  EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls),
-            std::vector<std::wstring>{L""});
+  EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls), std::vector<std::wstring>{L""});
   EXPECT_NE(fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile").find("注册表备份:" + backup + "\r\n"), std::string::npos);
 
   // A broken copy of it is refused and restores nothing.
@@ -324,8 +327,7 @@ TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
   EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls).size(), 1u);
 
   ASSERT_EQ(Run({"restore", backup}), 0) << output.err;
-  EXPECT_EQ(output.out,
-            "restored 1 keys and " + std::to_string(named) + " values from " + backup + "\n");
+  EXPECT_EQ(output.out, "restored 1 keys and " + std::to_string(named) + " values from " + backup + "\n");
   EXPECT_EQ(RegistryDump(platform::RegistryRoot::CurrentUser, typedUrls), before);
 
   // Held by a run elsewhere, a restore waits for nothing and changes nothing.
@@ -342,11 +344,13 @@ TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
   EXPECT_EQ(list[0]["values"], named);
   EXPECT_TRUE(list[1].contains("error"));
   ASSERT_EQ(Run({"restore", "--list"}), 0);
-  EXPECT_NE(output.out.find("  2026-12-13 09:05:07  1 key sections, " + std::to_string(named) + " values  " + backup + "\n"), std::string::npos)
+  EXPECT_NE(
+      output.out.find("  2026-12-13 09:05:07  1 key sections, " + std::to_string(named) + " values  " + backup + "\n"),
+      std::string::npos)
       << output.out;
 
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"restore"}, {"restore", backup, "--list"}, {"restore", backup, "extra"}})
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"restore"}, {"restore", backup, "--list"}, {"restore", backup, "extra"}})
     EXPECT_EQ(Run(args), 2) << args.size();
 }
 

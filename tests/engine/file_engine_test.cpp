@@ -300,3 +300,74 @@ TEST_F(EngineTest, EntriesChangedSinceTheScanAreSkippedAndLogged) {
                             "sub\\b.tmp\r\n" + skipped + "sub\r\n" + removed + "x.tmp\r\n");
   EXPECT_TRUE(g_reports.empty());
 }
+
+namespace {
+
+int g_stopAfter = 0;  // findings before a stop is requested; 0 for none
+
+void StopAfterSome(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+  RecordReport(text, code, node, tag);
+  if (code == NotifyEntryFound && --g_stopAfter == 0) RunState = kRunStateStopRequested;
+}
+
+}  // namespace
+
+// Probing ahead on threads changes nothing that a scan shows or does: the reports in
+// their order, the log, the totals and what is left on the disk are those of probing
+// each file on the worker, for a scan and a one-click run, run whole or stopped
+// part-way, over files held open, read-only, empty, and links and foreign names.
+TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
+  struct Outcome {
+    std::vector<Report> reports;
+    std::string log;
+    int files, folders, cleanedFiles, cleanedFolders;
+    uint64_t bytes;
+    uint32_t left;
+    size_t filesLeft;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [](size_t threads, bool oneClick, int stopAfter) {
+    platform::memory::MemoryPlatform machine;
+    machine.files.AddFolder(L"C:\\Program Files\\QuibCleaner");
+    for (int folder = 0; folder < 6; ++folder)
+      for (int file = 0; file < 40; ++file)
+        machine.files.AddFile(kTemp + L"\\d" + std::to_wstring(folder) + L"\\sub\\f" + std::to_wstring(file) + L".tmp",
+                              file % 7);  // some of them empty: their size comes from the probe
+    machine.files.AddFile(kTemp + L"\\d1\\ro.tmp", 5, platform::kAttrReadOnly);
+    machine.files.HoldOpen(kTemp + L"\\d2\\sub\\f3.tmp");
+    machine.files.AddFolderLink(kTemp + L"\\d3\\link", L"C:\\Users\\user\\Documents");
+    machine.files.AddFile(L"C:\\Users\\user\\Documents\\keep.doc", 9);
+    machine.files.AddForeignEntry(kTemp + L"\\d4", L"..", false);
+    for (int file = 0; file < 30; ++file) machine.files.AddFile(kTemp + L"\\top" + std::to_wstring(file) + L".tmp", 3);
+    OpenCleanLog();
+    g_reports.clear();
+    g_stopAfter = stopAfter;
+    RunState = kRunStateRunning;
+    ProgressTick = 0;
+    TestCleaner item;
+    item.resultCallback = StopAfterSome;
+    item.probeThreads = threads;
+    item.deleteAsFound = oneClick;
+    item.ScanPath(kTemp + L"\\*.*");
+    CleanLog.reset();
+    return Outcome{g_reports,
+                   machine.files.FileBytes(CleanLogPath()),
+                   item.fileCount,
+                   item.folderCount,
+                   item.cleaned.files,
+                   item.cleaned.folders,
+                   item.totalBytes,
+                   item.cleaned.left,
+                   machine.files.FileCount()};
+  };
+  for (bool oneClick : {false, true})
+    for (int stopAfter : {0, 100}) {
+      SCOPED_TRACE(std::string(oneClick ? "one-click" : "scan") + (stopAfter ? ", stopped" : ""));
+      const Outcome inlined = run(0, oneClick, stopAfter);
+      EXPECT_GT(inlined.files, stopAfter ? 90 : 200);
+      EXPECT_EQ(inlined.cleanedFiles > 0, oneClick);
+      for (size_t threads : {1, 2, 4}) EXPECT_TRUE(run(threads, oneClick, stopAfter) == inlined) << threads;
+    }
+  memory.Install();
+  RunState = kRunStateRunning;
+}

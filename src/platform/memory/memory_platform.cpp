@@ -84,7 +84,8 @@ const std::shared_ptr<Node>& DotNode(bool twoDots) {
 // a directory's entries; the full path is built in one reused buffer.
 class MemoryFind : public IFindFile {
  public:
-  MemoryFind(std::wstring folder, std::vector<std::shared_ptr<Node>> entries) : entries_(std::move(entries)) {
+  MemoryFind(std::recursive_mutex& mutex, std::wstring folder, std::vector<std::shared_ptr<Node>> entries)
+      : mutex_(mutex), entries_(std::move(entries)) {
     entry_.fullPath = std::move(folder);
     entry_.fullPath += L'\\';
     entry_.nameOffset = entry_.fullPath.size();
@@ -92,12 +93,14 @@ class MemoryFind : public IFindFile {
   }
   const FindEntry& Entry() const override { return entry_; }
   bool Next() override {
+    std::lock_guard lock(mutex_);
     if (++index_ >= entries_.size()) return false;
     Fill();
     return true;
   }
 
  private:
+  std::recursive_mutex& mutex_;
   void Fill() {
     const Node& node = *entries_[index_];
     entry_.fullPath.resize(entry_.nameOffset);
@@ -115,14 +118,19 @@ class MemoryFind : public IFindFile {
 
 class MemoryAppendFile : public IAppendFile {
  public:
-  MemoryAppendFile(std::shared_ptr<Node> node, std::optional<uint64_t>& spaceLeft)
-      : node_(std::move(node)), spaceLeft_(spaceLeft) {}
-  uint32_t Size() override { return uint32_t(node_->size); }
+  MemoryAppendFile(std::shared_ptr<Node> node, std::optional<uint64_t>& spaceLeft, std::recursive_mutex& mutex)
+      : node_(std::move(node)), spaceLeft_(spaceLeft), mutex_(mutex) {}
+  uint32_t Size() override {
+    std::lock_guard lock(mutex_);
+    return uint32_t(node_->size);
+  }
   void Truncate() override {
+    std::lock_guard lock(mutex_);
     node_->bytes.clear();
     node_->size = 0;
   }
   bool Write(const char* bytes, size_t count) override {
+    std::lock_guard lock(mutex_);
     if (spaceLeft_) {
       if (count > *spaceLeft_) return false;
       *spaceLeft_ -= count;
@@ -138,6 +146,7 @@ class MemoryAppendFile : public IAppendFile {
  private:
   std::shared_ptr<Node> node_;
   std::optional<uint64_t>& spaceLeft_;
+  std::recursive_mutex& mutex_;
 };
 
 // What a node keeps of attributes set on it: the folder and link bits follow from what
@@ -156,16 +165,25 @@ uint32_t NodeAttributes(const Node& node) {
 // node, never whatever has taken its name since.
 class MemoryOpenEntry : public IOpenEntry {
  public:
-  MemoryOpenEntry(std::shared_ptr<Node> node, std::shared_ptr<Node> parent, std::wstring finalPath)
-      : node_(std::move(node)), parent_(std::move(parent)), finalPath_(std::move(finalPath)) {}
+  MemoryOpenEntry(std::recursive_mutex& mutex, std::shared_ptr<Node> node, std::shared_ptr<Node> parent,
+                  std::wstring finalPath)
+      : mutex_(mutex), node_(std::move(node)), parent_(std::move(parent)), finalPath_(std::move(finalPath)) {}
   std::wstring FinalPath() override { return finalPath_; }
-  uint32_t Attributes() override { return NodeAttributes(*node_); }
-  uint32_t Size() override { return uint32_t(node_->size); }
+  uint32_t Attributes() override {
+    std::lock_guard lock(mutex_);
+    return NodeAttributes(*node_);
+  }
+  uint32_t Size() override {
+    std::lock_guard lock(mutex_);
+    return uint32_t(node_->size);
+  }
   bool SetAttributes(uint32_t attributes) override {
+    std::lock_guard lock(mutex_);
     node_->attributes = StoredAttributes(attributes);
     return true;
   }
   bool Delete() override {
+    std::lock_guard lock(mutex_);
     if (node_->attributes & kAttrReadOnly) return false;
     if (node_->folder && node_->linkTarget.empty() && !node_->children.empty()) return false;
     auto it = parent_->children.find(Folded(node_->name));
@@ -174,6 +192,7 @@ class MemoryOpenEntry : public IOpenEntry {
   }
 
  private:
+  std::recursive_mutex& mutex_;
   std::shared_ptr<Node> node_, parent_;
   std::wstring finalPath_;
 };
@@ -221,36 +240,46 @@ std::shared_ptr<Node> MemoryFileSystem::Create(const std::wstring& path, bool fo
   return node;
 }
 
-void MemoryFileSystem::AddFolder(const std::wstring& path) { Create(path, true); }
+void MemoryFileSystem::AddFolder(const std::wstring& path) {
+  const auto lock = Lock();
+  Create(path, true);
+}
 
 void MemoryFileSystem::AddFile(const std::wstring& path, uint64_t size, uint32_t attributes) {
+  const auto lock = Lock();
   auto node = Create(path, false);
   node->size = size;
   node->attributes = attributes & ~kAttrNormal;
 }
 
 void MemoryFileSystem::AddForeignEntry(const std::wstring& folder, const std::wstring& name, bool isFolder) {
+  const auto lock = Lock();
   Create(folder, true)->children[Folded(name)] = MakeNode(name, isFolder);
 }
 
 void MemoryFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target) {
+  const auto lock = Lock();
   Create(path, true)->linkTarget = target;
 }
 
 void MemoryFileSystem::AddFileLink(const std::wstring& path, const std::wstring& target) {
+  const auto lock = Lock();
   Create(path, false)->linkTarget = target;
 }
 
 void MemoryFileSystem::Remove(const std::wstring& path) {
+  const auto lock = Lock();
   const Resolved at = Walk(path, false);
   if (at.node && at.parent) at.parent->children.erase(Folded(at.node->name));
 }
 
 void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+  const auto lock = Lock();
   if (auto node = Resolve(path, false)) node->attributes = StoredAttributes(attributes);
 }
 
 int MemoryFileSystem::HoldOpen(const std::wstring& path) {
+  const auto lock = Lock();
   auto node = Resolve(path, true);
   if (!node) return 0;
   ++node->holds;
@@ -259,6 +288,7 @@ int MemoryFileSystem::HoldOpen(const std::wstring& path) {
 }
 
 void MemoryFileSystem::Release(int hold) {
+  const auto lock = Lock();
   auto it = holds_.find(hold);
   if (it == holds_.end()) return;
   --it->second->holds;
@@ -266,17 +296,20 @@ void MemoryFileSystem::Release(int hold) {
 }
 
 std::string MemoryFileSystem::FileBytes(const std::wstring& path) const {
+  const auto lock = Lock();
   auto node = Resolve(path, true);
   return node && !node->folder ? node->bytes : std::string();
 }
 
 void MemoryFileSystem::SetFileBytes(const std::wstring& path, const std::string& bytes) {
+  const auto lock = Lock();
   auto node = Create(path, false);
   node->bytes = bytes;
   node->size = bytes.size();
 }
 
 size_t MemoryFileSystem::FileCount() const {
+  const auto lock = Lock();
   std::function<size_t(const Node&)> count = [&](const Node& node) -> size_t {
     if (!node.folder) return 1;
     if (!node.linkTarget.empty()) return 0;
@@ -288,6 +321,7 @@ size_t MemoryFileSystem::FileCount() const {
 }
 
 std::unique_ptr<IFindFile> MemoryFileSystem::FindFirst(const std::wstring& pattern) {
+  const auto lock = Lock();
   const size_t slash = pattern.rfind(L'\\');
   if (slash == std::wstring::npos) return nullptr;
   const std::wstring folderPath = pattern.substr(0, slash);
@@ -309,28 +343,37 @@ std::unique_ptr<IFindFile> MemoryFileSystem::FindFirst(const std::wstring& patte
       if (MatchesPattern(name, child->name)) entries.push_back(child);
   }
   if (entries.empty()) return nullptr;
-  return std::make_unique<MemoryFind>(folderPath, std::move(entries));
+  return std::make_unique<MemoryFind>(mutex_, folderPath, std::move(entries));
 }
 
 std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path) {
+  const auto lock = Lock();
   auto node = Resolve(path, false);
   if (!node) return std::nullopt;
   return NodeAttributes(*node);
 }
 
 std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) {
+  const auto lock = Lock();
   Resolved at = Walk(path, false);
   if (!at.node || !at.parent || at.node->holds > 0) return nullptr;
   if (kind == EntryKind::File && at.node->folder) return nullptr;
   if (mode == OpenMode::ProbingWrite && (at.node->folder || (at.node->attributes & kAttrReadOnly))) return nullptr;
-  return std::make_unique<MemoryOpenEntry>(std::move(at.node), std::move(at.parent), std::move(at.finalPath));
+  return std::make_unique<MemoryOpenEntry>(mutex_, std::move(at.node), std::move(at.parent), std::move(at.finalPath));
 }
 
-std::wstring MemoryFileSystem::FinalPath(const std::wstring& folder) { return Walk(folder, true).finalPath; }
+std::wstring MemoryFileSystem::FinalPath(const std::wstring& folder) {
+  const auto lock = Lock();
+  return Walk(folder, true).finalPath;
+}
 
-bool MemoryFileSystem::PathExists(const std::wstring& path) { return Resolve(path, true) != nullptr; }
+bool MemoryFileSystem::PathExists(const std::wstring& path) {
+  const auto lock = Lock();
+  return Resolve(path, true) != nullptr;
+}
 
 std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring& path) {
+  const auto lock = Lock();
   auto node = Resolve(path, true);
   if (!node) {
     auto parent = Resolve(SplitLast(path).first, true);
@@ -338,17 +381,19 @@ std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring&
     node = Create(path, false);
   }
   if (node->folder || node->holds > 0) return nullptr;
-  return std::make_unique<MemoryAppendFile>(node, spaceLeft);
+  return std::make_unique<MemoryAppendFile>(node, spaceLeft, mutex_);
 }
 
 std::unique_ptr<IAppendFile> MemoryFileSystem::CreateForAppend(const std::wstring& path) {
+  const auto lock = Lock();
   if (Resolve(path, false)) return nullptr;
   auto parent = Resolve(SplitLast(path).first, true);
   if (!parent || !parent->folder) return nullptr;
-  return std::make_unique<MemoryAppendFile>(Create(path, false), spaceLeft);
+  return std::make_unique<MemoryAppendFile>(Create(path, false), spaceLeft, mutex_);
 }
 
 bool MemoryFileSystem::CreateFolder(const std::wstring& path) {
+  const auto lock = Lock();
   if (auto node = Resolve(path, true)) return node->folder;
   auto parent = Resolve(SplitLast(path).first, true);
   if (!parent || !parent->folder) return false;
@@ -357,6 +402,7 @@ bool MemoryFileSystem::CreateFolder(const std::wstring& path) {
 }
 
 std::optional<std::string> MemoryFileSystem::ReadWhole(const std::wstring& path, size_t maxBytes) {
+  const auto lock = Lock();
   auto node = Resolve(path, true);
   if (!node || node->folder || node->holds > 0 || node->size > maxBytes) return std::nullopt;
   std::string bytes = node->bytes;
@@ -365,6 +411,7 @@ std::optional<std::string> MemoryFileSystem::ReadWhole(const std::wstring& path,
 }
 
 bool MemoryFileSystem::CreateIfMissing(const std::wstring& path) {
+  const auto lock = Lock();
   if (auto node = Resolve(path, true)) return !node->folder && node->holds == 0;
   auto parent = Resolve(SplitLast(path).first, true);
   if (!parent || !parent->folder) return false;
@@ -373,6 +420,7 @@ bool MemoryFileSystem::CreateIfMissing(const std::wstring& path) {
 }
 
 bool MemoryFileSystem::CopyWhole(const std::wstring& from, const std::wstring& to) {
+  const auto lock = Lock();
   auto source = Resolve(from, true);
   if (!source || source->folder || source->holds > 0) return false;
   if (auto target = Resolve(to, true); target && (target->folder || target->holds > 0)) return false;
@@ -385,11 +433,13 @@ bool MemoryFileSystem::CopyWhole(const std::wstring& from, const std::wstring& t
 }
 
 bool MemoryFileSystem::FlushFile(const std::wstring& path) {
+  const auto lock = Lock();
   auto node = Resolve(path, true);
   return node && !node->folder && node->holds == 0;
 }
 
 bool MemoryFileSystem::MoveOver(const std::wstring& from, const std::wstring& to) {
+  const auto lock = Lock();
   const Resolved source = Walk(from, false);
   const Resolved target = Walk(to, false);
   if (!source.node || source.node->folder || source.node->holds > 0) return false;

@@ -23,6 +23,7 @@ struct ProcessExit {
   int exitCode;
 };
 
+// Safe to use from several threads at once.
 class MemoryFileSystem : public IFileSystem {
  public:
   MemoryFileSystem();
@@ -83,6 +84,11 @@ class MemoryFileSystem : public IFileSystem {
   }
   std::shared_ptr<Node> Create(const std::wstring& path, bool folder);
 
+  // Every call holds this while it reads or changes the tree: a scan probes files on
+  // threads of its own while its worker walks and deletes.
+  std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
+
+  mutable std::recursive_mutex mutex_;
   std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children
   std::map<int, std::shared_ptr<Node>> holds_;
   int nextHold_ = 1;

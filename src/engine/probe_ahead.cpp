@@ -1,0 +1,80 @@
+#include "engine/probe_ahead.h"
+
+#include <algorithm>
+
+ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen) {
+  ProbeOutcome outcome;
+  outcome.handle = platform::Files().OpenEntry(path, platform::EntryKind::File, platform::OpenMode::ProbingWrite);
+  outcome.opened = outcome.handle != nullptr;
+  if (outcome.opened && wantSize) outcome.size = outcome.handle->Size();
+  if (!keepOpen) outcome.handle.reset();
+  return outcome;
+}
+
+size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4); }
+
+ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
+  for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) threads_.emplace_back(&ProbeAhead::Run, this);
+}
+
+ProbeAhead::~ProbeAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    waiting_.clear();
+  }
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  // The outcomes not taken close their handles here, on the worker.
+}
+
+uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize) {
+  uint64_t ticket;
+  {
+    std::lock_guard lock(mutex_);
+    ticket = nextTicket_++;
+    Job& job = jobs_[ticket];
+    job.path = path;
+    job.wantSize = wantSize;
+    waiting_.push_back(ticket);
+  }
+  queued_.notify_one();
+  return ticket;
+}
+
+ProbeOutcome ProbeAhead::Take(uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  auto it = jobs_.find(ticket);
+  if (it == jobs_.end()) return ProbeOutcome();
+  if (!it->second.started) {
+    const Job job = std::move(it->second);
+    jobs_.erase(it);
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
+    lock.unlock();
+    return ProbeFile(job.path, job.wantSize, keepOpen_);
+  }
+  finished_.wait(lock, [&] { return it->second.done; });
+  ProbeOutcome outcome = std::move(it->second.outcome);
+  jobs_.erase(it);
+  return outcome;
+}
+
+void ProbeAhead::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
+    if (closing_) return;
+    const uint64_t ticket = waiting_.front();
+    waiting_.pop_front();
+    Job& job = jobs_[ticket];  // stays put while the lock is let go: only Take erases it, once done
+    job.started = true;
+    const std::wstring path = job.path;
+    const bool wantSize = job.wantSize;
+    lock.unlock();
+    ProbeOutcome outcome = ProbeFile(path, wantSize, keepOpen_);
+    lock.lock();
+    job.outcome = std::move(outcome);
+    job.done = true;
+    finished_.notify_all();
+  }
+}
