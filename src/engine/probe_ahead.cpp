@@ -11,7 +11,9 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen) {
   return outcome;
 }
 
-size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4); }
+size_t ProbeAhead::ThreadCount() {
+  return std::clamp<size_t>(2 * size_t(std::thread::hardware_concurrency()), 2, 4);
+}
 
 ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
   for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) threads_.emplace_back(&ProbeAhead::Run, this);

@@ -35,8 +35,10 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen);
 
 class ProbeAhead {
  public:
-  // How many threads a scan probes with: as many as the machine has cores, at least 2
-  // (the worker waits on opens too) and at most 4, past which opens gained nothing.
+  // How many threads a scan probes with: twice the machine's cores, at least 2 and at
+  // most 4. A probe mostly waits (under Wine on the server, on Windows on the disk and
+  // its filters): on two cores, 4 threads scanned 1.6-1.8 times as fast as probing
+  // inline, 2 threads 1.4 times; more than 4 gained nothing.
   static size_t ThreadCount();
 
   ProbeAhead(size_t threads, bool keepOpen);
