@@ -33,8 +33,7 @@ std::vector<RegFileKey> LoadExtracts(const std::wstring& folder) {
   std::vector<RegFileKey> keys;
   auto find = platform::Files().FindFirst(folder + L"*.reg");
   for (bool more = find != nullptr; more; more = find->Next()) {
-    const auto bytes = platform::Files().ReadWhole(find->Entry().fullPath, 64u << 20);
-    RegFileParse parsed = bytes ? ParseRegFile(*bytes) : RegFileParse{{}, L"unreadable"};
+    const RegFileParse parsed = ReadRegFileAt(find->Entry().fullPath).value_or(RegFileParse{{}, L"unreadable"});
     if (!parsed.error.empty()) {
       std::fprintf(stderr, "%s: %s\n", platform::ToUtf8(find->Entry().fullPath).c_str(),
                    platform::ToUtf8(parsed.error).c_str());

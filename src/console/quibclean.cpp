@@ -466,9 +466,6 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
   return 0;
 }
 
-// Backups larger than this are no backup of this program's registry areas.
-constexpr size_t kLargestBackupBytes = 64u << 20;
-
 std::string TimeText(const platform::LocalTime& t) {
   return Utf8(
       platform::FormatText(L"%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second));
@@ -481,8 +478,7 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
   std::string text = "registry backups in " + Utf8(folder) + ", newest first:\n";
   const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
   for (const RegistryBackupInfo& backup : backups) {
-    const auto bytes = platform::Files().ReadWhole(backup.path, kLargestBackupBytes);
-    const RegFileParse parsed = bytes ? ParseRegFile(*bytes) : RegFileParse{{}, L"cannot be read"};
+    const RegFileParse parsed = ReadRegFileAt(backup.path).value_or(RegFileParse{{}, L"cannot be read"});
     size_t values = 0;
     for (const RegFileKey& key : parsed.keys) values += key.values.size();
     nlohmann::json entry = {{"file", Utf8(backup.path)}, {"time", TimeText(backup.time)}};
@@ -507,13 +503,13 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
 // checked first: a file that is not a well-formed export touches nothing.
 int Restore(const Request& request, ConsoleOutput& output) {
   const std::wstring path = platform::FromUtf8(request.restorePath);
-  const auto bytes = platform::Files().ReadWhole(path, kLargestBackupBytes);
-  if (!bytes) {
+  const std::optional<RegFileParse> read = ReadRegFileAt(path);
+  if (!read) {
     output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
-               std::to_string(kLargestBackupBytes >> 20) + " MB); nothing was restored.\n");
+               std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
     return kBadInput;
   }
-  const RegFileParse parsed = ParseRegFile(*bytes);
+  const RegFileParse& parsed = *read;
   if (!parsed.error.empty()) {
     output.Err("quibclean: '" + request.restorePath + "' is not a well-formed registry export: " + Utf8(parsed.error) +
                "; nothing was restored.\n");

@@ -334,3 +334,9 @@ RegFileParse ParseRegFile(const std::string& bytes) {
   const auto* units = reinterpret_cast<const uint8_t*>(bytes.data()) + 2;
   return Parser(platform::FromUtf16Le(units, bytes.size() - 2)).Run();
 }
+
+std::optional<RegFileParse> ReadRegFileAt(const std::wstring& path) {
+  const auto bytes = platform::Files().ReadWhole(path, kLargestRegFileBytes);
+  if (!bytes) return std::nullopt;
+  return ParseRegFile(*bytes);
+}

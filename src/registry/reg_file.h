@@ -47,5 +47,11 @@ struct RegFileParse {
 };
 RegFileParse ParseRegFile(const std::string& bytes);
 
+// Files larger than this are no export of the registry areas this program cleans.
+inline constexpr size_t kLargestRegFileBytes = 64u << 20;
+// Reads the file through the platform and parses it; nothing when it cannot be read
+// (missing, unreadable, or larger than kLargestRegFileBytes).
+std::optional<RegFileParse> ReadRegFileAt(const std::wstring& path);
+
 // The predefined root a file names ("HKEY_LOCAL_MACHINE"), None for any other name.
 platform::RegistryRoot RootNamed(const std::wstring& name);
