@@ -1,8 +1,12 @@
 // Files per second of the file engine over a synthetic tree, against the floor of a
-// bare find-file walk of the same tree: a ScanPath scan (one write probe per file), a
-// one-click scan that deletes every entry as it is reported, and the clean of a scan's
+// bare find-file walk of the same tree: a ScanPath scan (one write probe per file),
+// probing inline and probing ahead, against the single-threaded walk with the probe; a
+// one-click scan that deletes every entry as it is reported; and the clean of a scan's
 // findings, one checked deletion each.
+// Usage: scan_bench [files [rounds]]. The walks and the scans are run `rounds` times,
+// alternated, and their medians compared: runs under Wine vary by up to 30 %.
 // Natively it runs on the in-memory platform, under Wine on the real file system.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,10 +66,17 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
   const int perFolder = std::max(1, files / (kTopFolders * kSubFolders));
   const int total = perFolder * kTopFolders * kSubFolders;
 
@@ -105,21 +116,28 @@ int main(int argc, char** argv) {
 
   size_t walked = 0;
   const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
-  const double probeSeconds = Seconds([&] { BareWalk(pattern, true); });
-  // The engine probing each file on its worker, then ahead on its threads: the same
-  // findings in the same order, or the benchmark fails.
-  cleaner.probeThreads = 0;
-  const double inlineSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
-  const auto inlineFound = std::move(g_found);
-  g_found.clear();
-  cleaner.ResetCounters();
-  cleaner.probeThreads = ProbeAhead::ThreadCount();
-  const double scanSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
-  const size_t scanned = g_found.size();
-  if (g_found != inlineFound) {
-    std::printf("the scan probing ahead listed other findings than the scan probing inline\n");
-    return 1;
+  // The single-threaded floor, then the engine probing each file on its worker, then
+  // ahead on its threads: the same findings in the same order, or the benchmark fails.
+  std::vector<double> probeTimes, inlineTimes, aheadTimes;
+  size_t scanned = 0;
+  for (int round = 0; round < rounds; ++round) {
+    probeTimes.push_back(Seconds([&] { BareWalk(pattern, true); }));
+    std::vector<std::pair<std::wstring, uint64_t>> inlineFound;
+    for (const size_t threads : {size_t(0), ProbeAhead::ThreadCount()}) {
+      g_found.clear();
+      cleaner.ResetCounters();
+      cleaner.probeThreads = threads;
+      (threads ? aheadTimes : inlineTimes).push_back(Seconds([&] { cleaner.ScanPath(pattern); }));
+      if (!threads) {
+        inlineFound = std::move(g_found);
+      } else if (g_found != inlineFound) {
+        std::printf("the scan probing ahead listed other findings than the scan probing inline\n");
+        return 1;
+      }
+    }
+    scanned = g_found.size();
   }
+  const double probeSeconds = Median(probeTimes), inlineSeconds = Median(inlineTimes), scanSeconds = Median(aheadTimes);
   cleaner.ResetCounters();
   cleaner.deleteAsFound = true;
   const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
@@ -142,8 +160,8 @@ int main(int argc, char** argv) {
 
   const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds,
                deleteRate = total / deleteSeconds, cleanRate = total / cleanSeconds;
-  std::printf("file engine benchmark on the %s: %d files in %d folders\n", where, total,
-              kTopFolders * (kSubFolders + 1));
+  std::printf("file engine benchmark on the %s: %d files in %d folders, medians of %d rounds\n", where, total,
+              kTopFolders * (kSubFolders + 1), rounds);
   std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
   std::printf("  walk + write probe  %10.0f files/s                         probe/floor  %.2f\n", probeRate,
               probeSeconds / walkSeconds);

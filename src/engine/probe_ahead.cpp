@@ -11,9 +11,7 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen) {
   return outcome;
 }
 
-size_t ProbeAhead::ThreadCount() {
-  return std::clamp<size_t>(2 * size_t(std::thread::hardware_concurrency()), 2, 4);
-}
+size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(2 * size_t(std::thread::hardware_concurrency()), 2, 4); }
 
 ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
   for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) threads_.emplace_back(&ProbeAhead::Run, this);
@@ -21,7 +19,7 @@ ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
 
 ProbeAhead::~ProbeAhead() {
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard<platform::Lock> lock(lock_);
     closing_ = true;
     waiting_.clear();
   }
@@ -33,7 +31,7 @@ ProbeAhead::~ProbeAhead() {
 uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize) {
   uint64_t ticket;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard<platform::Lock> lock(lock_);
     ticket = nextTicket_++;
     Job& job = jobs_[ticket];
     job.path = path;
@@ -45,7 +43,7 @@ uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize) {
 }
 
 ProbeOutcome ProbeAhead::Take(uint64_t ticket) {
-  std::unique_lock lock(mutex_);
+  std::unique_lock<platform::Lock> lock(lock_);
   auto it = jobs_.find(ticket);
   if (it == jobs_.end()) return ProbeOutcome();
   if (!it->second.started) {
@@ -62,7 +60,7 @@ ProbeOutcome ProbeAhead::Take(uint64_t ticket) {
 }
 
 void ProbeAhead::Run() {
-  std::unique_lock lock(mutex_);
+  std::unique_lock<platform::Lock> lock(lock_);
   for (;;) {
     queued_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
     if (closing_) return;

@@ -10,17 +10,16 @@
 // happens on the pool's threads. A probe that is never taken (a stop) is closed unused.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sync.h"
 
 // What the write probe of one file found.
 struct ProbeOutcome {
@@ -63,8 +62,8 @@ class ProbeAhead {
   void Run();
 
   const bool keepOpen_;
-  std::mutex mutex_;
-  std::condition_variable queued_, finished_;
+  platform::Lock lock_;
+  platform::Condition queued_, finished_;
   std::unordered_map<uint64_t, Job> jobs_;
   std::deque<uint64_t> waiting_;  // tickets no thread has started, oldest first
   uint64_t nextTicket_ = 1;
