@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
   if (window) {
     RunningProgram program;
     if (!program.Start(home / L"QuibCleaner.exe")) return 1;
-    windowScan = TimeWindowRun(program, kScanButton, kScanSummary);
-    windowClean = TimeWindowRun(program, kCleanButton, kCleanSummary);
+    windowScan = TimeWindowRun(program, IDC_SCAN, kScanSummary);
+    windowClean = TimeWindowRun(program, IDC_CLEAN, kCleanSummary);
     MakeJunk();
-    windowOneClick = TimeWindowRun(program, kOneClickButton, kCleanSummary);
+    windowOneClick = TimeWindowRun(program, IDC_ONE_CLICK, kCleanSummary);
     program.Close(std::chrono::seconds(30));
   }
   MakeJunk();

@@ -106,7 +106,7 @@ void ScanWorkflow::PauseRun() {
   if (!workerActive_ || !currentItem_.load() || RunState != kRunStateRunning) return;
   RunState = kRunStateStopRequested;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  view_.SetPauseButtonSkin(kPausedNormalImage, kPausedHoverImage);
+  view_.SetPauseButtonSkin(IDB_RESUME, IDB_RESUME_HOT);
   ResultCallback(L"已暂停\n", NotifyScanning, 0, 0);
   tree_.SetRedraw(true);
 }
@@ -114,7 +114,7 @@ void ScanWorkflow::PauseRun() {
 void ScanWorkflow::StopRun() {
   if (!workerActive_ || !currentItem_.load()) return;
   RunState = kRunStateStopRequested;
-  view_.SetPauseButtonSkin(kPauseNormalImage, kPauseHoverImage);
+  view_.SetPauseButtonSkin(IDB_PAUSE, IDB_PAUSE_HOT);
   tree_.SetRedraw(true);
 }
 
@@ -246,7 +246,7 @@ void ScanWorkflow::ScanWorker() {
     AppendCleaningTimeLine();
     backup = StartRegistryBackup();
   }
-  ShowButtons({kStopButton}, {kCleanButton, kScanButton});
+  ShowButtons({IDC_STOP}, {IDC_CLEAN, IDC_SCAN});
   RefreshRunningProcessList();
   tree_.Batch([&] {
     tree_.SetRedraw(false);
@@ -287,10 +287,10 @@ void ScanWorkflow::ScanWorker() {
   ShowSummary(totals, scanOnly, backup && backup->Failed());
 
   if (scanOnly) {
-    ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
+    ShowButtons({IDC_CLEAN}, {IDC_SCAN, IDC_PAUSE, IDC_STOP});
   } else {
     AddToClearedCounters(totals.files, double(totals.bytes));
-    ShowButtons({kOneClickButton, kScanButton}, {kCleanButton, kPauseButton, kStopButton});
+    ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
     if (BrowserWarningPending) view_.PostBrowserNotice();
   }
   view_.RepaintWindow();
@@ -299,7 +299,7 @@ void ScanWorkflow::ScanWorker() {
 void ScanWorkflow::CleanWorker() {
   AppendCleaningTimeLine();
   const std::unique_ptr<CRegistryBackupFile> backup = StartRegistryBackup();
-  ShowButtons({kCleanButton}, {kScanButton, kPauseButton, kStopButton});
+  ShowButtons({IDC_CLEAN}, {IDC_SCAN, IDC_PAUSE, IDC_STOP});
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
@@ -317,7 +317,7 @@ void ScanWorkflow::CleanWorker() {
   }
   EndRegistryBackup(*backup);
   ShowSummary(totals, 0, backup->Failed());
-  ShowButtons({kOneClickButton, kScanButton}, {kCleanButton, kPauseButton, kStopButton});
+  ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
   tree_.SetRedraw(true);
   AddToClearedCounters(totals.files, double(totals.bytes));
   if (BrowserWarningPending) view_.PostBrowserNotice();

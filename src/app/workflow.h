@@ -11,20 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "catalogue/selection_tree.h"
 #include "engine/cleaner_base.h"
 #include "registry/registry_backup.h"
 
-// Control ids of the window that the workflow shows and hides.
-inline constexpr int kStatusLine = 1006;
-inline constexpr int kScanButton = 1008;
-inline constexpr int kOneClickButton = 1009;
-inline constexpr int kCleanButton = 1010;
-inline constexpr int kPauseButton = 1018;
-inline constexpr int kStopButton = 1019;
-// Skin pictures of the pause button: normal and hover, running and paused.
-inline constexpr int kPauseNormalImage = 197, kPauseHoverImage = 198;
-inline constexpr int kPausedNormalImage = 199, kPausedHoverImage = 201;
 // The window message that opens the browser-running notice.
 inline constexpr unsigned kMsgShowBrowserNotice = 2025;
 

@@ -1,21 +1,21 @@
 #include "skin/quib_title_dlg.h"
 
+#include "app/resource_ids.h"
 #include "app/settings.h"
 
-CQuibTitleDlg::CQuibTitleDlg() : CSkinDialog(kTemplate) {
+CQuibTitleDlg::CQuibTitleDlg() : CSkinDialog(IDD_BROWSER_NOTICE) {
   doNotShowAgain.boxColour = GetSysColor(COLOR_HIGHLIGHT);
   doNotShowAgain.markColour = 0xAAAA00;
 }
 
 BOOL CQuibTitleDlg::OnInitDialog() {
-  doNotShowAgain.Bind(hwnd(), kDoNotShowAgain);
+  doNotShowAgain.Bind(hwnd(), IDC_DO_NOT_SHOW_AGAIN);
   okButton.Bind(hwnd(), IDOK);
   return TRUE;
 }
 
-bool CQuibTitleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  if (message != WM_COMMAND) return false;
-  switch (LOWORD(wParam)) {
+bool CQuibTitleDlg::OnCommand(int id, int) {
+  switch (id) {
     case IDOK:
       // Only the button stores the choice; closing the notice otherwise leaves it alone.
       Settings.WriteInt(kSettingsSection, L"ShowScanTitle", doNotShowAgain.checkState == 1 ? 1 : 0, false);
@@ -27,6 +27,5 @@ bool CQuibTitleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& resu
     default:
       return false;
   }
-  result = 0;
   return true;
 }

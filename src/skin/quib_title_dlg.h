@@ -7,9 +7,6 @@
 
 class CQuibTitleDlg : public CSkinDialog {
  public:
-  static constexpr UINT kTemplate = 205;
-  static constexpr int kDoNotShowAgain = 1025;
-
   CQuibTitleDlg();
 
   CSkinCheck doNotShowAgain;
@@ -17,5 +14,5 @@ class CQuibTitleDlg : public CSkinDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnCommand(int id, int code) override;
 };

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "app/resource_ids.h"
+#include "skin/gdi_scope.h"
 #include "skin/skin_images.h"
+#include "skin/tooltip.h"
 
 namespace {
 
@@ -25,16 +28,15 @@ HFONT InterfaceFont() {
     logFont.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(logFont.lfFaceName, metrics.lfMenuFont.lfFaceName, LF_FACESIZE);
     if (metrics.lfMenuFont.lfCharSet <= 2) {
-      HDC screen = GetDC(nullptr);
+      const ScopedWindowDc screen(nullptr);
       bool tahoma = false;
       EnumFontFamiliesW(
-          screen, L"Tahoma",
+          screen.Get(), L"Tahoma",
           [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
             *reinterpret_cast<bool*>(found) = true;
             return 0;
           },
           reinterpret_cast<LPARAM>(&tahoma));
-      ReleaseDC(nullptr, screen);
       lstrcpynW(logFont.lfFaceName, tahoma ? L"Tahoma" : L"MS Sans Serif", LF_FACESIZE);
     }
     return CreateFontIndirectW(&logFont);
@@ -44,7 +46,7 @@ HFONT InterfaceFont() {
 
 // The program's hand cursor, loaded once and shared by every button.
 HCURSOR HandCursor() {
-  static HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(131));
+  static HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_HAND_CURSOR));
   return cursor;
 }
 
@@ -56,68 +58,37 @@ std::wstring WindowText(HWND hwnd) {
 
 }  // namespace
 
-CSkinControl::~CSkinControl() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformProc_));
-  }
-}
-
 void CSkinControl::Bind(HWND dialog, int id) {
-  hwnd_ = GetDlgItem(dialog, id);
-  if (!hwnd_) return;
-  // The user data, not a window property: this is read for every message, and under Wine
-  // reading a property is a round trip to the server.
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  platformProc_ =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return;
+  Hook(control);
   OnBind();
 }
 
-CSkinControl* CSkinControl::FromWindow(HWND hwnd) {
-  return reinterpret_cast<CSkinControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-LRESULT CSkinControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcW(platformProc_, hwnd_, message, wParam, lParam);
-}
+CSkinControl* CSkinControl::FromWindow(HWND hwnd) { return dynamic_cast<CSkinControl*>(CWindowHook::FromWindow(hwnd)); }
 
 bool CSkinControl::PointerInside() const {
   const DWORD position = GetMessagePos();
   POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-  ScreenToClient(hwnd_, &point);
+  ScreenToClient(hwnd(), &point);
   RECT client;
-  GetClientRect(hwnd_, &client);
+  GetClientRect(hwnd(), &client);
   return PtInRect(&client, point) != 0;
 }
 
-void CSkinControl::RepaintNow() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
-
-LRESULT CALLBACK CSkinControl::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CSkinControl* self = FromWindow(hwnd);
-  if (message == WM_NCDESTROY) {
-    const WNDPROC platform = self->platformProc_;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platform));
-    self->hwnd_ = nullptr;
-    return CallWindowProcW(platform, hwnd, message, wParam, lParam);
-  }
-  LRESULT result = 0;
-  return self->OnMessage(message, wParam, lParam, result) ? result : self->Default(message, wParam, lParam);
-}
+void CSkinControl::RepaintNow() { RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 CSkinButton::CSkinButton() : pressedBorderBrush(CreateSolidBrush(0x00FF7D)) {}
 
 CSkinButton::~CSkinButton() {
   if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
-  DeleteObject(pressedBorderBrush);
 }
 
 void CSkinButton::OnBind() {
-  LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
   style = (style & ~LONG(BS_TYPEMASK)) | BS_OWNERDRAW;  // no longer the default button
-  SetWindowLongW(hwnd_, GWL_STYLE, style);
-  SetSkin(130, 129);
+  SetWindowLongW(hwnd(), GWL_STYLE, style);
+  SetSkin(IDB_BUTTON, IDB_BUTTON_HOT);
 }
 
 void CSkinButton::SetSkin(UINT normal, UINT hover) {
@@ -127,55 +98,48 @@ void CSkinButton::SetSkin(UINT normal, UINT hover) {
   pictureWidth = picture ? picture->width : 0;
   pictureHeight = picture ? picture->height : 0;
   cursor = HandCursor();
-  std::wstring text = WindowText(hwnd_);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = hwnd_;
-  tool.uId = 1;
-  tool.lpszText = text.data();
+  const std::wstring text = WindowText(hwnd());
   if (!tooltip) {
-    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, nullptr, nullptr);
-    GetClientRect(hwnd_, &tool.rect);
-    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tooltip = CreateTooltip(hwnd(), TTS_ALWAYSTIP, WS_EX_TOPMOST);
+    AddTooltipTool(tooltip, TooltipTool::ClientArea(hwnd()), text.c_str());
     SendMessageW(tooltip, TTM_SETTIPBKCOLOR, 0xFFFFFF, 0);
     SendMessageW(tooltip, TTM_SETTIPTEXTCOLOR, 0xC80000, 0);
     SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, 500);
     SendMessageW(tooltip, TTM_ACTIVATE, TRUE, 0);
   } else {
-    SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetTooltipText(tooltip, TooltipTool::ClientArea(hwnd()), text.c_str());
   }
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void CSkinButton::DrawItem(const DRAWITEMSTRUCT& item) {
   RECT rect;
-  GetClientRect(hwnd_, &rect);
+  GetClientRect(hwnd(), &rect);
   if (item.itemState & ODS_FOCUS) {
     RECT focus = rect;
     InflateRect(&focus, -2, -2);
     DrawFocusRect(item.hDC, &focus);
   }
   if (pressed) {
-    FillRect(item.hDC, &rect, pressedBorderBrush);
+    FillRect(item.hDC, &rect, pressedBorderBrush.Get());
     InflateRect(&rect, -2, -2);
   }
   DrawFace(item.hDC, rect, item.itemState);
 }
 
 void CSkinButton::DrawFace(HDC dc, RECT rect, UINT state) {
-  const std::wstring text = WindowText(hwnd_);
+  const std::wstring text = WindowText(hwnd());
   RECT picture{};
   if (pictureWidth != 0) {
     picture = rect;
     InflateRect(&picture, -(rect.right - rect.left - pictureWidth) / 2,
                 -std::max(0L, (rect.bottom - rect.top - pictureHeight) / 2));
   }
-  const HGDIOBJ previousFont = SelectObject(dc, InterfaceFont());
+  const ScopedSelect font(dc, InterfaceFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   const UINT format =
-      DT_SINGLELINE | DT_VCENTER | ((GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_RIGHT) ? DT_RIGHT : DT_CENTER);
+      DT_SINGLELINE | DT_VCENTER | ((GetWindowLongW(hwnd(), GWL_EXSTYLE) & WS_EX_RIGHT) ? DT_RIGHT : DT_CENTER);
   if (state & ODS_DISABLED) {
     RECT shadow = rect;
     OffsetRect(&shadow, 1, 1);
@@ -188,7 +152,6 @@ void CSkinButton::DrawFace(HDC dc, RECT rect, UINT state) {
     if (face) face->DrawStretched(dc, rect);  // the whole face, not only the picture area
   }
   DrawTextW(dc, text.c_str(), int(text.size()), &rect, format);
-  SelectObject(dc, previousFont);
 }
 
 void CSkinButton::ReleasePointer() {
@@ -197,26 +160,26 @@ void CSkinButton::ReleasePointer() {
   ReleaseCapture();
 }
 
-bool CSkinButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CSkinButton::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (tooltip && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)) {
-    MSG relayed{hwnd_, message, wParam, lParam, DWORD(GetMessageTime()), {}};
+    MSG relayed{hwnd(), message, wParam, lParam, DWORD(GetMessageTime()), {}};
     SendMessageW(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
   }
   switch (message) {
     case WM_MOUSEMOVE: {
       if (!trackingRequested) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, hwnd_, 1};
+        TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, hwnd(), 1};
         trackingRequested = _TrackMouseEvent(&track) != 0;
       }
       RECT client;
-      GetClientRect(hwnd_, &client);
+      GetClientRect(hwnd(), &client);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       bool changed = false;
       if (PtInRect(&client, point)) {
         if (!hot) hot = changed = true;
         if ((wParam & MK_LBUTTON) && !pressed) pressed = changed = true;
         if (!captured) {
-          SetCapture(hwnd_);
+          SetCapture(hwnd());
           captured = true;
           RepaintNow();
           return false;
@@ -238,7 +201,7 @@ bool CSkinButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     }
     case WM_LBUTTONDOWN:
       pressed = hot = true;
-      if (!captured) SetCapture(hwnd_), captured = true;
+      if (!captured) SetCapture(hwnd()), captured = true;
       RepaintNow();
       return false;
     case WM_LBUTTONUP:
@@ -256,10 +219,10 @@ bool CSkinButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       return true;
     case WM_MOUSELEAVE:
       trackingRequested = false;
-      InvalidateRect(hwnd_, nullptr, FALSE);
+      InvalidateRect(hwnd(), nullptr, FALSE);
       return true;
     case WM_MOUSEHOVER:
-      InvalidateRect(hwnd_, nullptr, TRUE);
+      InvalidateRect(hwnd(), nullptr, TRUE);
       return true;
     case WM_SETCURSOR:
       if (!cursor || !PointerInside()) return false;
@@ -275,45 +238,37 @@ bool CSkinButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
 }
 
 void CSkinCheck::OnBind() {
-  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
-  SetWindowLongW(hwnd_, GWL_STYLE, (style & ~LONG(BS_TYPEMASK)) | BS_OWNERDRAW | (style & BS_LEFTTEXT));
+  const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+  SetWindowLongW(hwnd(), GWL_STYLE, (style & ~LONG(BS_TYPEMASK)) | BS_OWNERDRAW | (style & BS_LEFTTEXT));
 }
 
 void CSkinCheck::DrawItem(const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT r = item.rcItem;
-  const std::wstring text = WindowText(hwnd_);
+  const std::wstring text = WindowText(hwnd());
   SetBkMode(dc, TRANSPARENT);
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
 
   const int height = r.bottom - r.top;
   const int boxTop = height >= 14 ? (height - 13) / 2 : r.top;
-  const bool leftText = (GetWindowLongW(hwnd_, GWL_STYLE) & BS_LEFTTEXT) != 0;
+  const bool leftText = (GetWindowLongW(hwnd(), GWL_STYLE) & BS_LEFTTEXT) != 0;
   const int boxLeft = leftText ? r.right - 13 : r.left;
   RECT box{boxLeft, boxTop, boxLeft + 13, boxTop + 13};
   RECT textRect = r;
   if (!leftText) textRect.left = r.left + 14;
 
-  HBRUSH frame = CreateSolidBrush(boxColour);
-  FrameRect(dc, &box, frame);
-  DeleteObject(frame);
+  FrameRect(dc, &box, ScopedBrush(CreateSolidBrush(boxColour)).Get());
   RECT inner = box;
   InflateRect(&inner, -1, -1);
   if (!hot) {
-    HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT));
-    FillRect(dc, &inner, fill);
-    DeleteObject(fill);
+    FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
   } else {
     // The hot look: two warm rings and a lit top-left corner.
-    HBRUSH outer = CreateSolidBrush(RGB(0xFF, 0xCB, 0x79));
-    FrameRect(dc, &inner, outer);
-    DeleteObject(outer);
+    FrameRect(dc, &inner, ScopedBrush(CreateSolidBrush(RGB(0xFF, 0xCB, 0x79))).Get());
     RECT ring = inner;
     InflateRect(&ring, -1, -1);
-    HBRUSH second = CreateSolidBrush(RGB(0xFF, 0xCC, 0x7A));
-    FrameRect(dc, &ring, second);
-    DeleteObject(second);
+    FrameRect(dc, &ring, ScopedBrush(CreateSolidBrush(RGB(0xFF, 0xCC, 0x7A))).Get());
     const int x0 = inner.left, y0 = inner.top;
     SetPixel(dc, x0, y0, 0xFFFFFE);
     SetPixel(dc, x0, y0 + 1, 0xFFFFFE);
@@ -337,60 +292,59 @@ void CSkinCheck::DrawItem(const DRAWITEMSTRUCT& item) {
   if (!disabled && showMark) {
     RECT mark = inner;
     InflateRect(&mark, -1, -1);
-    HPEN pen = CreatePen(PS_SOLID, 1, markColour);
-    const HGDIOBJ previous = SelectObject(dc, pen);
+    const ScopedPen pen(CreatePen(PS_SOLID, 1, markColour));
+    const ScopedSelect selected(dc, pen.Get());
     for (int k = 0; k < 3; ++k) {
       const POINT stroke[] = {{mark.left + 1, mark.top + (mark.bottom - mark.top) / 2 + 1 - k},
                               {mark.left + 3, mark.bottom - 2 - k},
                               {mark.right - 1, mark.top + 2 - k}};
       Polyline(dc, stroke, 3);
     }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
   }
 }
 
-bool CSkinCheck::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CSkinCheck::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_LBUTTONDOWN:
       result = Default(message, wParam, lParam);
       pressed = true;
       checkShownWhilePressed = checkState;
       RepaintNow();
-      SetTimer(hwnd_, kCheckTimer, 10, nullptr);
+      SetTimer(hwnd(), kCheckTimer, 10, nullptr);
       return true;
     case WM_LBUTTONUP: {
       result = Default(message, wParam, lParam);
       RECT client;
-      GetClientRect(hwnd_, &client);
+      GetClientRect(hwnd(), &client);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (PtInRect(&client, point)) {
         pressed = hot = false;
         checkState = checkState == 1 ? 0 : 1;
         checkShownWhilePressed = checkState;
-        SetTimer(hwnd_, kCheckTimer, 100, nullptr);
+        SetTimer(hwnd(), kCheckTimer, 100, nullptr);
         RepaintNow();
       }
       // Released inside or not, the parent hears of it.
-      SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), 0), reinterpret_cast<LPARAM>(hwnd_));
+      SendMessageW(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd()), 0),
+                   reinterpret_cast<LPARAM>(hwnd()));
       return true;
     }
     case WM_TIMER:
       if (wParam == kCheckTimer && !PointerInside()) {
         pressed = hot = false;
         RepaintNow();
-        KillTimer(hwnd_, kCheckTimer);
+        KillTimer(hwnd(), kCheckTimer);
       }
       return false;
     case WM_MOUSEMOVE: {
       if (hot) return true;
       RECT client;
-      GetClientRect(hwnd_, &client);
+      GetClientRect(hwnd(), &client);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (PtInRect(&client, point)) {
         hot = true;
         RepaintNow();
-        SetTimer(hwnd_, kCheckTimer, 100, nullptr);
+        SetTimer(hwnd(), kCheckTimer, 100, nullptr);
       }
       return false;
     }
@@ -404,23 +358,22 @@ bool CSkinCheck::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 
 CHyperLink::~CHyperLink() {
   if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
-  if (linkFont) DeleteObject(linkFont);
   if (cursor) DestroyCursor(cursor);
 }
 
 void CHyperLink::OnBind() {
-  SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) | SS_NOTIFY);
-  const std::wstring windowText = WindowText(hwnd_);
+  SetWindowLongW(hwnd(), GWL_STYLE, GetWindowLongW(hwnd(), GWL_STYLE) | SS_NOTIFY);
+  const std::wstring windowText = WindowText(hwnd());
   if (linkText.empty())
     linkText = windowText;
   else if (windowText.empty())
-    SetWindowTextW(hwnd_, linkText.c_str());
+    SetWindowTextW(hwnd(), linkText.c_str());
   LOGFONTW logFont{};
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0));
   GetObjectW(font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
   logFont.lfUnderline = underline;
-  linkFont = CreateFontIndirectW(&logFont);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont), TRUE);
+  linkFont.Reset(CreateFontIndirectW(&logFont));
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont.Get()), TRUE);
   FitToText();
   if (!cursor) {
     // The help program's pointing hand, as other links of the system show; our own otherwise.
@@ -432,42 +385,30 @@ void CHyperLink::OnBind() {
     }
     if (!cursor) cursor = CopyCursor(HandCursor());
   }
-  tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, hwnd_, nullptr, nullptr, nullptr);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = hwnd_;
-  tool.uId = 1;
-  tool.lpszText = linkText.data();
-  GetClientRect(hwnd_, &tool.rect);
-  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tooltip = CreateTooltip(hwnd());
+  AddTooltipTool(tooltip, TooltipTool::ClientArea(hwnd()), linkText.c_str());
 }
 
 void CHyperLink::SetLinkText(const std::wstring& text) {
   linkText = text;
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   FitToText();
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = hwnd_;
-  tool.uId = 1;
-  tool.lpszText = linkText.data();
-  if (tooltip) SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (tooltip) SetTooltipText(tooltip, TooltipTool::ClientArea(hwnd()), linkText.c_str());
 }
 
 void CHyperLink::FitToText() {
-  if (!fitToText || !hwnd_) return;
+  if (!fitToText || !hwnd()) return;
   RECT rect;
-  GetWindowRect(hwnd_, &rect);
-  MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&rect), 2);
-  const std::wstring text = WindowText(hwnd_);
-  HDC dc = GetDC(hwnd_);
-  const HGDIOBJ previous = SelectObject(dc, linkFont);
+  GetWindowRect(hwnd(), &rect);
+  MapWindowPoints(nullptr, GetParent(hwnd()), reinterpret_cast<POINT*>(&rect), 2);
+  const std::wstring text = WindowText(hwnd());
   SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(hwnd_, dc);
-  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  {
+    const ScopedWindowDc dc(hwnd());
+    const ScopedSelect font(dc.Get(), linkFont.Get());
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), int(text.size()), &extent);
+  }
+  const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
   if (style & SS_CENTERIMAGE) {
     const LONG middle = (rect.top + rect.bottom) / 2;
     rect.top = middle - extent.cy / 2;
@@ -482,28 +423,28 @@ void CHyperLink::FitToText() {
   } else {
     rect.right = rect.left + extent.cx;
   }
-  SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
+  SetWindowPos(hwnd(), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
 }
 
-bool CHyperLink::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CHyperLink::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (tooltip && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-    MSG relayed{hwnd_, message, wParam, lParam, DWORD(GetMessageTime()), {}};
+    MSG relayed{hwnd(), message, wParam, lParam, DWORD(GetMessageTime()), {}};
     SendMessageW(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
   }
   switch (message) {
     case WM_MOUSEMOVE: {
       result = Default(message, wParam, lParam);
       RECT client;
-      GetClientRect(hwnd_, &client);
+      GetClientRect(hwnd(), &client);
       const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (!hovering) {
         hovering = true;
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        SetCapture(hwnd_);
+        RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SetCapture(hwnd());
       } else if (!PtInRect(&client, point)) {
         hovering = false;
         ReleaseCapture();
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
       }
       return true;
     }

@@ -6,17 +6,15 @@
 
 #include <string>
 
-// A control window taken over by an object: its messages reach OnMessage first, and the
-// owning skinned dialog hands it its WM_DRAWITEM.
-class CSkinControl {
- public:
-  virtual ~CSkinControl();
-  CSkinControl(const CSkinControl&) = delete;
-  CSkinControl& operator=(const CSkinControl&) = delete;
+#include "skin/gdi_scope.h"
+#include "skin/window_hook.h"
 
+// A control window taken over by an object: its messages reach OnWindowMessage first, and the
+// owning skinned dialog hands it its WM_DRAWITEM.
+class CSkinControl : public CWindowHook {
+ public:
   // Takes over control id of the dialog.
   void Bind(HWND dialog, int id);
-  HWND hwnd() const { return hwnd_; }
   // Owner-drawn controls draw themselves here.
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
   // The control bound to a window, or null.
@@ -25,17 +23,8 @@ class CSkinControl {
  protected:
   CSkinControl() = default;
   virtual void OnBind() {}
-  // Return true when handled, with the result in result.
-  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
-  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
   bool PointerInside() const;
   void RepaintNow();
-
-  HWND hwnd_ = nullptr;
-
- private:
-  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  WNDPROC platformProc_ = nullptr;
 };
 
 class CSkinButton : public CSkinControl {
@@ -53,14 +42,14 @@ class CSkinButton : public CSkinControl {
   int pictureHeight = 0;
   HWND tooltip = nullptr;
   HCURSOR cursor = nullptr;
-  HBRUSH pressedBorderBrush = nullptr;
+  ScopedBrush pressedBorderBrush;
   bool trackingRequested = false;
   UINT normalId = 0;
   UINT hoverId = 0;
 
  protected:
   void OnBind() override;
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
   void DrawFace(HDC dc, RECT rect, UINT state);
@@ -80,13 +69,13 @@ class CSkinCheck : public CSkinControl {
 
  protected:
   void OnBind() override;
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 };
 
 // The main window's hidden promotional text: a static control bound for completeness.
 class CSkinStatic : public CSkinControl {
  protected:
-  bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+  bool OnWindowMessage(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
 };
 
 // A clickable text: underlined, sized to its text, a hand cursor and a tooltip; clicks
@@ -100,13 +89,13 @@ class CHyperLink : public CSkinControl {
   bool underline = true;
   bool fitToText = true;
   std::wstring linkText;
-  HFONT linkFont = nullptr;
+  ScopedFont linkFont;
   HCURSOR cursor = nullptr;
   HWND tooltip = nullptr;
 
  protected:
   void OnBind() override;
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
   void FitToText();

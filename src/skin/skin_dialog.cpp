@@ -2,6 +2,10 @@
 
 #include <windowsx.h>
 
+#include <iterator>
+
+#include "app/resource_ids.h"
+#include "skin/gdi_scope.h"
 #include "skin/skin_controls.h"
 #include "skin/skin_images.h"
 
@@ -18,12 +22,31 @@ POINT WindowPoint(HWND hwnd, LPARAM screenPoint) {
 
 CImage& Image(UINT id) { return *CSkinImageCache::Instance().GetSkinImage(id); }
 
+// The frame's pictures, by part: of a normal dialog, and of a small one.
+constexpr UINT kFramePictures[][2] = {
+    {IDB_FRAME_TOP_LEFT, IDB_SMALL_FRAME_TOP_LEFT},
+    {IDB_FRAME_TOP, IDB_SMALL_FRAME_TOP},
+    {IDB_FRAME_TOP_RIGHT, IDB_SMALL_FRAME_TOP_RIGHT},
+    {IDB_FRAME_LEFT, IDB_SMALL_FRAME_LEFT},
+    {IDB_FRAME_RIGHT, IDB_SMALL_FRAME_RIGHT},
+    {IDB_FRAME_BOTTOM_LEFT, IDB_SMALL_FRAME_BOTTOM_LEFT},
+    {IDB_FRAME_BOTTOM_RIGHT, IDB_SMALL_FRAME_BOTTOM_RIGHT},
+    {IDB_FRAME_BOTTOM, IDB_SMALL_FRAME_BOTTOM},
+    {IDB_CAPTION_BUTTONS, IDB_SMALL_CAPTION_BUTTONS},
+    {IDB_CAPTION_CLOSE, IDB_SMALL_CAPTION_CLOSE},
+    {IDB_CAPTION_MINIMISE, IDB_SMALL_CAPTION_MINIMISE},
+    {IDB_CAPTION_MAXIMISE, IDB_SMALL_CAPTION_MAXIMISE},
+};
+static_assert(std::size(kFramePictures) == CSkinDialog::kFramePartCount);
+
 }  // namespace
+
+UINT CSkinDialog::FramePicture(FramePart part) const { return kFramePictures[part][smallFrame ? 1 : 0]; }
 
 CSkinDialog::CSkinDialog(UINT templateId) : templateId_(templateId) {}
 
 CSkinDialog::~CSkinDialog() {
-  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (hwnd() && IsWindow(hwnd())) DestroyWindow(hwnd());
 }
 
 INT_PTR CSkinDialog::DoModal(HWND parent) {
@@ -39,32 +62,15 @@ HWND CSkinDialog::Create(HWND parent) {
   CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent, DialogProc,
                      reinterpret_cast<LPARAM>(this));
   t_creating = nullptr;
-  return hwnd_;
-}
-
-LRESULT CSkinDialog::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcW(platformProc_, hwnd_, message, wParam, lParam);
-}
-
-bool CSkinDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
-void CSkinDialog::Attach(HWND hwnd) {
-  hwnd_ = hwnd;
-  // The user data, not a window property: this is read for every message, and under Wine
-  // reading a property is a round trip to the server.
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  // The frame's messages reach FrameProc before the platform dialog handles them.
-  platformProc_ =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc)));
-  MeasureFrame();
+  return hwnd();
 }
 
 void CSkinDialog::MeasureFrame() {
   CSkinImageCache::Instance().InitSkinImages();
-  captionHeight = Image(SkinId(132, 146)).height;
-  leftBorderWidth = Image(SkinId(137, 152)).width;
-  rightBorderWidth = Image(SkinId(138, 151)).width;
-  bottomBorderHeight = Image(SkinId(139, 149)).height;
+  captionHeight = Image(FramePicture(kTopLeft)).height;
+  leftBorderWidth = Image(FramePicture(kLeft)).width;
+  rightBorderWidth = Image(FramePicture(kRight)).width;
+  bottomBorderHeight = Image(FramePicture(kBottomLeft)).height;
 }
 
 // The window grows by the skinned borders less the platform's, so that the client area
@@ -72,49 +78,49 @@ void CSkinDialog::MeasureFrame() {
 void CSkinDialog::ResizeToSkinnedFrame() {
   if (!skinned) return;
   RECT window;
-  GetWindowRect(hwnd_, &window);
+  GetWindowRect(hwnd(), &window);
   const int width = window.right - window.left + leftBorderWidth + rightBorderWidth - 2 * GetSystemMetrics(SM_CXFRAME);
   const int height = window.bottom - window.top + bottomBorderHeight + captionHeight -
                      2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYSIZE);
-  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 INT_PTR CALLBACK CSkinDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CSkinDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = static_cast<CSkinDialog*>(FromWindow(hwnd));
   if (!self) {
+    // The dialog's first message: from here on its frame is hooked.
     self = message == WM_INITDIALOG ? reinterpret_cast<CSkinDialog*>(lParam) : t_creating;
     if (!self) return FALSE;
-    self->Attach(hwnd);
+    self->Hook(hwnd);
+    self->MeasureFrame();
   }
   if (message == WM_INITDIALOG) {
     self->ResizeToSkinnedFrame();
     return self->OnInitDialog();
   }
   LRESULT result = 0;
-  if (!self->OnMessage(message, wParam, lParam, result)) return FALSE;
+  if (!self->RouteDialogMessage(message, wParam, lParam, result)) return FALSE;
   SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
   return TRUE;
 }
 
-LRESULT CALLBACK CSkinDialog::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CSkinDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) {
-    const WNDPROC platform = self->platformProc_;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platform));
-    self->hwnd_ = nullptr;
-    return CallWindowProcW(platform, hwnd, message, wParam, lParam);
+bool CSkinDialog::RouteDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    case WM_TIMER:
+      return OnTimer(wParam);
+    default:
+      return OnMessage(message, wParam, lParam, result);
   }
-  bool handled = false;
-  const LRESULT result = self->HandleFrameMessage(message, wParam, lParam, handled);
-  return handled ? result : self->Default(message, wParam, lParam);
 }
 
-LRESULT CSkinDialog::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  handled = true;
+bool CSkinDialog::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_NCCALCSIZE: {
-      const LRESULT result = Default(message, wParam, lParam);
+      result = Default(message, wParam, lParam);
       if (skinned) {
         RECT& client =
             wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
@@ -123,55 +129,59 @@ LRESULT CSkinDialog::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lPar
         client.bottom += GetSystemMetrics(SM_CYFRAME) - bottomBorderHeight;
         client.top += captionHeight - GetSystemMetrics(SM_CYSIZE) - GetSystemMetrics(SM_CYFRAME);
       }
-      return result;
+      return true;
     }
     case WM_NCPAINT:
       if (!skinned) break;
       PaintFrame();
-      return 0;
+      result = 0;
+      return true;
     case WM_NCACTIVATE:
       if (!skinned) break;
       PaintFrame();  // active and inactive frames look the same
-      return TRUE;
+      result = TRUE;
+      return true;
     case WM_NCMOUSEMOVE:
-      HighlightCaptionButton(WindowPoint(hwnd_, lParam));
+      HighlightCaptionButton(WindowPoint(hwnd(), lParam));
       break;
     case WM_NCLBUTTONDOWN: {
-      const LRESULT result = Default(message, wParam, lParam);  // moves the window when the caption is pulled
-      const POINT point = WindowPoint(hwnd_, lParam);
+      result = Default(message, wParam, lParam);  // moves the window when the caption is pulled
+      const POINT point = WindowPoint(hwnd(), lParam);
       if (PtInRect(&closeButton, point))
         OnCaptionClose();
       else if (PtInRect(&minimiseButton, point))
         OnCaptionMinimize();
       else if (PtInRect(&maximiseButton, point))
         OnCaptionMaxRestore();
-      return result;
+      return true;
     }
     case WM_NCLBUTTONDBLCLK: {
       RECT window;
-      GetWindowRect(hwnd_, &window);
+      GetWindowRect(hwnd(), &window);
       const RECT band{0, 0, window.right - window.left, captionHeight};
-      const POINT point = WindowPoint(hwnd_, lParam);
+      const POINT point = WindowPoint(hwnd(), lParam);
       if (!PtInRect(&band, point) || !canMaximise) break;
       OnCaptionMaxRestore();
-      return 0;
+      result = 0;
+      return true;
     }
     case WM_GETMINMAXINFO: {
-      const LRESULT result = Default(message, wParam, lParam);
+      result = Default(message, wParam, lParam);
       RECT work;
       if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMaxSize.y = info->ptMaxTrackSize.y = work.bottom - work.top + 2;
       }
-      return result;
+      return true;
     }
     case WM_ERASEBKGND: {
       const HBRUSH brush = CSkinImageCache::Instance().DialogBrush();
       if (!brush) break;
       RECT client;
-      GetClientRect(hwnd_, &client);
+      GetClientRect(hwnd(), &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-      return 1;
+      result = 1;
+      return true;
     }
     case WM_DRAWITEM: {
       // Owner-drawn skinned controls draw themselves.
@@ -179,7 +189,8 @@ LRESULT CSkinDialog::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lPar
       CSkinControl* control = item->CtlType == ODT_BUTTON ? CSkinControl::FromWindow(item->hwndItem) : nullptr;
       if (!control) break;
       control->DrawItem(*item);
-      return TRUE;
+      result = TRUE;
+      return true;
     }
     case WM_CTLCOLORSTATIC: {
       const HBRUSH brush = CSkinImageCache::Instance().DialogBrush();
@@ -188,37 +199,39 @@ LRESULT CSkinDialog::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lPar
       GetClassNameW(reinterpret_cast<HWND>(lParam), className, 32);
       if (lstrcmpiW(className, L"Static") == 0) {
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(brush);
+        result = reinterpret_cast<LRESULT>(brush);
+        return true;
       }
       if (lstrcmpiW(className, L"Button") == 0) {
         if ((GetWindowLongW(reinterpret_cast<HWND>(lParam), GWL_STYLE) & 7) == 0)
           SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return true;
       }
       break;
     }
     default:
       break;
   }
-  handled = false;
-  return 0;
+  return false;
 }
 
 void CSkinDialog::PaintFrame() {
-  if (!hwnd_) return;
-  HDC dc = GetWindowDC(hwnd_);
-  if (!dc) return;
+  if (!hwnd()) return;
+  const ScopedWindowDc windowDc(hwnd(), ScopedWindowDc::kWholeWindow);
+  if (!windowDc) return;
+  const HDC dc = windowDc.Get();
   RECT window;
-  GetWindowRect(hwnd_, &window);
+  GetWindowRect(hwnd(), &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
-  CImage& topLeft = Image(SkinId(132, 146));
-  CImage& top = Image(SkinId(135, 148));
-  CImage& topRight = Image(SkinId(134, 147));
-  CImage& left = Image(SkinId(137, 152));
-  CImage& right = Image(SkinId(138, 151));
-  CImage& bottomLeft = Image(SkinId(139, 149));
-  CImage& bottomRight = Image(SkinId(140, 150));
-  CImage& bottom = Image(SkinId(141, 153));
+  CImage& topLeft = Image(FramePicture(kTopLeft));
+  CImage& top = Image(FramePicture(kTop));
+  CImage& topRight = Image(FramePicture(kTopRight));
+  CImage& left = Image(FramePicture(kLeft));
+  CImage& right = Image(FramePicture(kRight));
+  CImage& bottomLeft = Image(FramePicture(kBottomLeft));
+  CImage& bottomRight = Image(FramePicture(kBottomRight));
+  CImage& bottom = Image(FramePicture(kBottom));
 
   topLeft.Draw(dc, 0, 0);
   for (int x = topLeft.width; x <= w; x += top.width) top.Draw(dc, x, 0);
@@ -233,20 +246,18 @@ void CSkinDialog::PaintFrame() {
     bottom.Draw(dc, x, h - bottomLeft.height);
 
   if (showTitle) {
-    HFONT font = CreateFontW(13, 0, 0, 0, 55, 0, 0, 0, 0, 0, 0, 0, 0, L"宋体");
-    const HGDIOBJ previousFont = SelectObject(dc, font);
+    const ScopedFont font(CreateFontW(13, 0, 0, 0, 55, 0, 0, 0, 0, 0, 0, 0, 0, L"宋体"));
+    const ScopedSelect selected(dc, font.Get());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, RGB(0, 0, 0));
     wchar_t title[260] = {};
-    const int length = GetWindowTextW(hwnd_, title, 260);
+    const int length = GetWindowTextW(hwnd(), title, 260);
     TextOutW(dc, 10, (captionHeight - 13) / 2, title, length);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
-    SelectObject(dc, previousFont);
-    DeleteObject(font);
   }
   if (hasCaptionButtons) {
-    CImage& strip = Image(SkinId(142, 154));
+    CImage& strip = Image(FramePicture(kCaptionButtons));
     const int x = w - strip.width - 10;
     strip.Draw(dc, x, 1);
     captionStrip = {x, 1, x + strip.width, strip.height + 1};
@@ -255,43 +266,39 @@ void CSkinDialog::PaintFrame() {
     maximiseButton = {x + third, 1, x + 2 * third, captionStrip.bottom};
     closeButton = {x + 2 * third, 1, captionStrip.right, captionStrip.bottom};
   }
-  ReleaseDC(hwnd_, dc);
 }
 
 void CSkinDialog::HighlightCaptionButton(POINT point) {
   if (!skinned || !hasCaptionButtons) return;
-  UINT id = SkinId(142, 154);
+  UINT id = FramePicture(kCaptionButtons);
   if (PtInRect(&closeButton, point))
-    id = SkinId(143, 155);
+    id = FramePicture(kCaptionClose);
   else if (PtInRect(&minimiseButton, point) && canMinimise)
-    id = SkinId(144, 156);
+    id = FramePicture(kCaptionMinimise);
   else if (PtInRect(&maximiseButton, point) && canMaximise)
-    id = SkinId(145, 157);
-  HDC dc = GetWindowDC(hwnd_);
+    id = FramePicture(kCaptionMaximise);
+  const ScopedWindowDc dc(hwnd(), ScopedWindowDc::kWholeWindow);
   if (!dc) return;
-  CImage& strip = Image(id);
-  BitBlt(dc, captionStrip.left, captionStrip.top, strip.width, strip.height, strip.LendDC(), 0, 0, SRCCOPY);
-  strip.ReturnDC();
-  ReleaseDC(hwnd_, dc);
+  Image(id).Draw(dc.Get(), captionStrip.left, captionStrip.top);
 }
 
 void CSkinDialog::OnCaptionClose() {
-  if (hasCaptionButtons) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+  if (hasCaptionButtons) SendMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 void CSkinDialog::OnCaptionMinimize() {
   if (!canMinimise) return;
   POINT cursor;
   GetCursorPos(&cursor);
-  SendMessageW(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(cursor.x, cursor.y));
+  SendMessageW(hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(cursor.x, cursor.y));
 }
 
 void CSkinDialog::OnCaptionMaxRestore() {
   if (!canMaximise) return;
-  if (IsZoomed(hwnd_)) {
-    SendMessageW(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (IsZoomed(hwnd())) {
+    SendMessageW(hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
-    SendMessageW(hwnd_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    SendMessageW(hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    InvalidateRect(hwnd(), nullptr, TRUE);
   }
 }

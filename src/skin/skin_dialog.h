@@ -4,17 +4,20 @@
 
 #include <windows.h>
 
-class CSkinDialog {
+#include "skin/window_hook.h"
+
+// The window's own messages reach its frame first (the hook paints and sizes the skinned
+// frame); what the platform dialog then hands the dialog procedure goes to the virtuals
+// below: commands, notifications and timers each to their own, the rest to
+// OnMessage.
+class CSkinDialog : public CWindowHook {
  public:
   explicit CSkinDialog(UINT templateId);
-  virtual ~CSkinDialog();
-  CSkinDialog(const CSkinDialog&) = delete;
-  CSkinDialog& operator=(const CSkinDialog&) = delete;
+  ~CSkinDialog() override;
 
   INT_PTR DoModal(HWND parent);
   // A modeless window of the template, for windows that live beside others.
   HWND Create(HWND parent);
-  HWND hwnd() const { return hwnd_; }
 
   RECT captionStrip{};
   RECT minimiseButton{};
@@ -31,29 +34,46 @@ class CSkinDialog {
   int bottomBorderHeight = 0;
   bool smallFrame = false;
 
+  // The parts of the frame, each drawn from its own picture.
+  enum FramePart {
+    kTopLeft,
+    kTop,
+    kTopRight,
+    kLeft,
+    kRight,
+    kBottomLeft,
+    kBottomRight,
+    kBottom,
+    kCaptionButtons,
+    kCaptionClose,
+    kCaptionMinimise,
+    kCaptionMaximise,
+    kFramePartCount
+  };
+
  protected:
   // After the window has been resized to its skinned frame.
   virtual BOOL OnInitDialog() { return TRUE; }
-  // Messages of the derived dialog; return true when handled, with the result in result.
-  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Each returns true when handled: a WM_COMMAND, a WM_NOTIFY (its result in result),
+  // a WM_TIMER, and any other message of the dialog procedure (its result in result).
+  virtual bool OnCommand(int /*id*/, int /*code*/) { return false; }
+  virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+  virtual bool OnTimer(UINT_PTR /*id*/) { return false; }
+  virtual bool OnMessage(UINT /*message*/, WPARAM, LPARAM, LRESULT& /*result*/) { return false; }
   virtual void OnCaptionClose();
   virtual void OnCaptionMaxRestore();
   virtual void OnCaptionMinimize();
-  // The platform dialog's own handling of a message.
-  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void Attach(HWND hwnd);
+  bool RouteDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The frame's messages, before the platform dialog handles them.
+  bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void MeasureFrame();
   void ResizeToSkinnedFrame();
   void PaintFrame();
   void HighlightCaptionButton(POINT point);
-  LRESULT HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-  UINT SkinId(UINT normal, UINT small) const { return smallFrame ? small : normal; }
+  UINT FramePicture(FramePart part) const;
 
   UINT templateId_;
-  HWND hwnd_ = nullptr;
-  WNDPROC platformProc_ = nullptr;
 };

@@ -12,6 +12,8 @@ using std::max;
 using std::min;
 #include <gdiplus.h>
 
+#include "app/resource_ids.h"
+
 namespace {
 
 namespace gp = Gdiplus;
@@ -21,19 +23,55 @@ constexpr wchar_t kSkinName[] = L"绿色";
 
 // The pictures a skin folder may replace, by id.
 const std::pair<uint32_t, const wchar_t*> kCatalogue[] = {
-    {132, L"上左.PNG"},       {134, L"上右.PNG"},       {135, L"上中.png"},     {137, L"左侧中.png"},
-    {138, L"右侧中.png"},     {139, L"下左.png"},       {140, L"下右.png"},     {141, L"下中.png"},
-    {142, L"标题按钮.PNG"},   {143, L"关闭.PNG"},       {144, L"最小化.PNG"},   {145, L"最大化.PNG"},
-    {158, L"介绍.PNG"},       {159, L"介绍-色.PNG"},    {160, L"扫描.PNG"},     {161, L"扫描-色.PNG"},
-    {162, L"更新.PNG"},       {163, L"更新-色.PNG"},    {164, L"保护.PNG"},     {165, L"保护-色.PNG"},
-    {166, L"选项.PNG"},       {167, L"选项-色.PNG"},    {168, L"支持.PNG"},     {169, L"支持-色.PNG"},
-    {170, L"知识.PNG"},       {171, L"知识-色.PNG"},    {172, L"推荐.PNG"},     {173, L"推荐-色.PNG"},
-    {174, L"无图按钮.PNG"},   {175, L"无图按钮色.png"}, {176, L"扫描木马.PNG"}, {177, L"扫描木马色.PNG"},
-    {130, L"全盘扫描正.PNG"}, {129, L"全盘扫描按.PNG"}, {178, L"TAB按钮.PNG"},  {179, L"TAB按钮色.PNG"},
-    {180, L"logo.png"},       {146, L"小框上左.PNG"},   {147, L"小框上右.PNG"}, {148, L"小框上中.png"},
-    {152, L"小框左中.png"},   {151, L"小框右中.png"},   {149, L"小框下左.png"}, {150, L"小框下右.png"},
-    {153, L"小框下中.png"},   {154, L"小框不变色.PNG"}, {155, L"小框关闭.PNG"}, {156, L"小框最小化.PNG"},
-    {157, L"小框最大化.PNG"},
+    {IDB_FRAME_TOP_LEFT, L"上左.PNG"},
+    {IDB_FRAME_TOP_RIGHT, L"上右.PNG"},
+    {IDB_FRAME_TOP, L"上中.png"},
+    {IDB_FRAME_LEFT, L"左侧中.png"},
+    {IDB_FRAME_RIGHT, L"右侧中.png"},
+    {IDB_FRAME_BOTTOM_LEFT, L"下左.png"},
+    {IDB_FRAME_BOTTOM_RIGHT, L"下右.png"},
+    {IDB_FRAME_BOTTOM, L"下中.png"},
+    {IDB_CAPTION_BUTTONS, L"标题按钮.PNG"},
+    {IDB_CAPTION_CLOSE, L"关闭.PNG"},
+    {IDB_CAPTION_MINIMISE, L"最小化.PNG"},
+    {IDB_CAPTION_MAXIMISE, L"最大化.PNG"},
+    {IDB_TAB_INTRO, L"介绍.PNG"},
+    {IDB_TAB_INTRO_HOT, L"介绍-色.PNG"},
+    {IDB_TAB_SCAN, L"扫描.PNG"},
+    {IDB_TAB_SCAN_HOT, L"扫描-色.PNG"},
+    {IDB_TAB_UPDATE, L"更新.PNG"},
+    {IDB_TAB_UPDATE_HOT, L"更新-色.PNG"},
+    {IDB_TAB_PROTECT, L"保护.PNG"},
+    {IDB_TAB_PROTECT_HOT, L"保护-色.PNG"},
+    {IDB_TAB_OPTIONS, L"选项.PNG"},
+    {IDB_TAB_OPTIONS_HOT, L"选项-色.PNG"},
+    {IDB_TAB_SUPPORT, L"支持.PNG"},
+    {IDB_TAB_SUPPORT_HOT, L"支持-色.PNG"},
+    {IDB_TAB_KNOWLEDGE, L"知识.PNG"},
+    {IDB_TAB_KNOWLEDGE_HOT, L"知识-色.PNG"},
+    {IDB_TAB_RECOMMENDED, L"推荐.PNG"},
+    {IDB_TAB_RECOMMENDED_HOT, L"推荐-色.PNG"},
+    {IDB_PLAIN_BUTTON, L"无图按钮.PNG"},
+    {IDB_PLAIN_BUTTON_HOT, L"无图按钮色.png"},
+    {IDB_TROJAN_SCAN, L"扫描木马.PNG"},
+    {IDB_TROJAN_SCAN_HOT, L"扫描木马色.PNG"},
+    {IDB_BUTTON, L"全盘扫描正.PNG"},
+    {IDB_BUTTON_HOT, L"全盘扫描按.PNG"},
+    {IDB_TAB_BUTTON, L"TAB按钮.PNG"},
+    {IDB_TAB_BUTTON_HOT, L"TAB按钮色.PNG"},
+    {IDB_LOGO, L"logo.png"},
+    {IDB_SMALL_FRAME_TOP_LEFT, L"小框上左.PNG"},
+    {IDB_SMALL_FRAME_TOP_RIGHT, L"小框上右.PNG"},
+    {IDB_SMALL_FRAME_TOP, L"小框上中.png"},
+    {IDB_SMALL_FRAME_LEFT, L"小框左中.png"},
+    {IDB_SMALL_FRAME_RIGHT, L"小框右中.png"},
+    {IDB_SMALL_FRAME_BOTTOM_LEFT, L"小框下左.png"},
+    {IDB_SMALL_FRAME_BOTTOM_RIGHT, L"小框下右.png"},
+    {IDB_SMALL_FRAME_BOTTOM, L"小框下中.png"},
+    {IDB_SMALL_CAPTION_BUTTONS, L"小框不变色.PNG"},
+    {IDB_SMALL_CAPTION_CLOSE, L"小框关闭.PNG"},
+    {IDB_SMALL_CAPTION_MINIMISE, L"小框最小化.PNG"},
+    {IDB_SMALL_CAPTION_MAXIMISE, L"小框最大化.PNG"},
 };
 
 // Memory device contexts shared by every picture, taken and returned atomically.
@@ -99,7 +137,7 @@ bool Decode(const std::wstring& path, CImage& image) {
   }
 
   void* pixels = nullptr;
-  HBITMAP dib = CreateDib(int(width), int(height), bits, palette, &pixels);
+  ScopedBitmap dib(CreateDib(int(width), int(height), bits, palette, &pixels));
   if (!dib) return false;
   const int pitch = ((int(width) * bits + 31) / 32) * 4;
   bool copied = false;
@@ -123,11 +161,8 @@ bool Decode(const std::wstring& path, CImage& image) {
     if (graphics) flat::GdipDeleteGraphics(graphics);
     if (canvas) flat::GdipDisposeImage(canvas);
   }
-  if (!copied) {
-    DeleteObject(dib);
-    return false;
-  }
-  image.bitmap = dib;
+  if (!copied) return false;
+  image.bitmap = std::move(dib);
   image.pixels = pixels;
   image.pitch = pitch;
   image.width = int(width);
@@ -140,14 +175,11 @@ bool Decode(const std::wstring& path, CImage& image) {
 
 // The bitmap embedded under the id, as a DIB of its stored depth.
 bool LoadEmbedded(uint32_t id, CImage& image) {
-  HANDLE handle = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-  if (!handle) return false;
+  ScopedBitmap bitmap(static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   DIBSECTION section{};
-  if (GetObjectW(handle, sizeof(section), &section) != sizeof(section)) {
-    DeleteObject(handle);
-    return false;
-  }
-  image.bitmap = static_cast<HBITMAP>(handle);
+  if (!bitmap || GetObjectW(bitmap.Get(), sizeof(section), &section) != sizeof(section)) return false;
+  image.bitmap = std::move(bitmap);
   image.pixels = section.dsBm.bmBits;
   image.pitch = section.dsBm.bmWidthBytes;
   image.width = section.dsBm.bmWidth;
@@ -160,8 +192,7 @@ bool LoadEmbedded(uint32_t id, CImage& image) {
 }  // namespace
 
 CImage::~CImage() {
-  if (lentDc_) DeleteDC(lentDc_);
-  if (bitmap) DeleteObject(bitmap);
+  if (lentDc_) DeleteDC(lentDc_);  // before the bitmap it holds selected is deleted
 }
 
 HDC CImage::LendDC() {
@@ -171,7 +202,7 @@ HDC CImage::LendDC() {
     if ((dc = slot.exchange(nullptr))) break;
   if (!dc) dc = CreateCompatibleDC(nullptr);
   lentDc_ = dc;
-  previousBitmap_ = SelectObject(dc, bitmap);
+  previousBitmap_ = SelectObject(dc, bitmap.Get());
   return dc;
 }
 
@@ -212,15 +243,11 @@ CSkinImageCache& CSkinImageCache::Instance() {
 
 CSkinImageCache::CSkinImageCache(std::wstring skinFolder) : skinFolder_(std::move(skinFolder)) {}
 
-CSkinImageCache::~CSkinImageCache() {
-  if (dialogBrush_) DeleteObject(dialogBrush_);
-}
-
 void CSkinImageCache::InitSkinImages() {
   if (initialised_) return;
   for (const auto& [id, name] : kCatalogue) names_[id] = name;
   for (const auto& [id, name] : names_) Load(id, &name);
-  dialogBrush_ = CreateSolidBrush(RGB(255, 255, 255));
+  dialogBrush_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
   initialised_ = true;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "skin/gdi_scope.h"
+
 // One picture, as a device-independent bitmap.
 class CImage {
  public:
@@ -17,7 +19,7 @@ class CImage {
   CImage(const CImage&) = delete;
   CImage& operator=(const CImage&) = delete;
 
-  bool IsNull() const { return bitmap == nullptr; }
+  bool IsNull() const { return !bitmap; }
   // A memory device context with the bitmap selected, lent until the matching return.
   HDC LendDC();
   void ReturnDC();
@@ -25,7 +27,7 @@ class CImage {
   void Draw(HDC target, int x, int y);
   void DrawStretched(HDC target, const RECT& rect);
 
-  HBITMAP bitmap = nullptr;
+  ScopedBitmap bitmap;
   void* pixels = nullptr;
   int pitch = 0;
   int width = 0;
@@ -47,7 +49,6 @@ class CSkinImageCache {
   static CSkinImageCache& Instance();
   // A cache over another skin folder (with its trailing backslash), for tests.
   explicit CSkinImageCache(std::wstring skinFolder);
-  ~CSkinImageCache();
   CSkinImageCache(const CSkinImageCache&) = delete;
   CSkinImageCache& operator=(const CSkinImageCache&) = delete;
 
@@ -56,7 +57,7 @@ class CSkinImageCache {
   // The picture of an id, or null when there is none. Owned by the cache.
   CImage* GetSkinImage(uint32_t id);
   // White, the background of skinned dialogs, static text and buttons.
-  HBRUSH DialogBrush() const { return dialogBrush_; }
+  HBRUSH DialogBrush() const { return dialogBrush_.Get(); }
   const std::wstring& SkinFolder() const { return skinFolder_; }
 
  private:
@@ -66,5 +67,5 @@ class CSkinImageCache {
   std::map<uint32_t, std::wstring> names_;
   bool initialised_ = false;
   std::wstring skinFolder_;
-  HBRUSH dialogBrush_ = nullptr;
+  ScopedBrush dialogBrush_;
 };

@@ -17,7 +17,7 @@ class RecordingView : public WorkflowView {
   void ShowButton(int id, bool show) override {
     std::lock_guard lock(mutex_);
     visible_[id] = show;
-    if (id == kStopButton && show) ++runsStarted_;
+    if (id == IDC_STOP && show) ++runsStarted_;
   }
   void SetPauseButtonSkin(int normal, int hover) override {
     Record(L"pause-skin:" + std::to_wstring(normal) + L"/" + std::to_wstring(hover));
@@ -60,7 +60,7 @@ class RecordingView : public WorkflowView {
   }
   std::mutex mutex_;
   std::vector<std::wstring> events_;
-  std::map<int, bool> visible_{{kScanButton, true}, {kOneClickButton, true}};
+  std::map<int, bool> visible_{{IDC_SCAN, true}, {IDC_ONE_CLICK, true}};
   int runsStarted_ = 0;
 };
 
@@ -182,7 +182,7 @@ TEST_F(WorkflowTest, ScanListsFindingsThenCleanDeletesThemAndRaisesTheCounters) 
   EXPECT_TRUE(tree.Children(bin->itemNode).empty());
   EXPECT_TRUE(tree.IsExpanded(group));
   EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
-  EXPECT_EQ(view.Shown(), (std::vector<int>{kOneClickButton, kCleanButton}));
+  EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_ONE_CLICK, IDC_CLEAN}));
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
   EXPECT_EQ(memory.recycleBin.items, 3u);
   EXPECT_FALSE(Settings.HasSection(kSettingsSection));  // a scan never touches the counters
@@ -198,7 +198,7 @@ TEST_F(WorkflowTest, ScanListsFindingsThenCleanDeletesThemAndRaisesTheCounters) 
   EXPECT_EQ(tree.GetItemText(bin->itemNode), L"回收站(共 3 个文件, 0 个文件夹, 2.00 KB)(已清理)");
   EXPECT_EQ(tree.GetItemText(updates->itemNode), L"Windows更新补丁");  // nothing found: no mark
   EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
-  EXPECT_EQ(view.Shown(), (std::vector<int>{kScanButton, kOneClickButton}));
+  EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_SCAN, IDC_ONE_CLICK}));
   EXPECT_EQ(GetClearedCount(), 5);
   EXPECT_EQ(GetClearedSize(), 4148);
   const std::string log = LogBytes();
@@ -227,7 +227,7 @@ TEST_F(WorkflowTest, OneClickDeletesWhileScanningAndListsNothing) {
   EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)");
   EXPECT_EQ(memory.recycleBin.items, 0u);
   EXPECT_EQ(view.LastStatus(), L"共清理 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
-  EXPECT_EQ(view.Shown(), (std::vector<int>{kScanButton, kOneClickButton}));
+  EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_SCAN, IDC_ONE_CLICK}));
   EXPECT_EQ(GetClearedCount(), 105);
   EXPECT_EQ(GetClearedSize(), 4148);
   EXPECT_EQ(LogBytes().find("\r\n清理时间:"), 0u);
@@ -293,7 +293,7 @@ TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEn
   EXPECT_TRUE(tree.Children(temp->itemNode).empty());
   EXPECT_EQ(tree.GetItemText(first->itemNode), L"先扫描");  // stopped: bare title
   EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 1 个文件, 0 个文件夹, 共 10 字节 (10 字节)\n");
-  EXPECT_EQ(view.Shown(), (std::vector<int>{kOneClickButton, kCleanButton}));
+  EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_ONE_CLICK, IDC_CLEAN}));
   EXPECT_EQ(RunState, kRunStateStopRequested);  // until the next start
 
   Run(&ScanWorkflow::StartScan);  // once it has ended, a new run starts

@@ -245,7 +245,7 @@ TEST(HyperLink, UnderlinedSizedToItsTextWithTooltipAndCapture) {
   EXPECT_TRUE(font.lfUnderline);
   EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & SS_NOTIFY);
   HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, link.linkFont);
+  const HGDIOBJ old = SelectObject(dc, link.linkFont.Get());
   SIZE extent{};
   GetTextExtentPoint32W(dc, L"全选", 2, &extent);
   SelectObject(dc, old);

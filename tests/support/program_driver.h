@@ -9,13 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "app/resource_ids.h"
 #include "catalogue/scan_catalogue.h"
 
 namespace quib_driver {
 
 inline constexpr wchar_t kCaption[] = L"Quib一键清理";
-inline constexpr int kTree = 1001, kStatusLine = 1006, kScanButton = 1008, kOneClickButton = 1009, kCleanButton = 1010,
-                     kPauseButton = 1018, kStopButton = 1019;
 // The first words of the run summaries.
 inline constexpr wchar_t kScanSummary[] = L"共扫描到";
 inline constexpr wchar_t kCleanSummary[] = L"共清理";
@@ -87,7 +86,7 @@ class RunningProgram {
 
   std::wstring Status() const {
     wchar_t text[512] = {};
-    SendMessageW(GetDlgItem(window_, kStatusLine), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    SendMessageW(GetDlgItem(window_, IDC_STATUS), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
     return text;
   }
   bool Visible(int id) const { return IsWindowVisible(GetDlgItem(window_, id)); }
@@ -97,12 +96,12 @@ class RunningProgram {
   }
   // Presses a button and waits for the run's summary in the status line; empty if none came.
   std::wstring RunAndWait(int button, const wchar_t* summaryStart, std::chrono::milliseconds limit) const {
-    SendMessageW(GetDlgItem(window_, kStatusLine), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(GetDlgItem(window_, IDC_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     Press(button);
     std::wstring status;
     if (!WaitFor([&] { return (status = Status()).rfind(summaryStart, 0) == 0; }, limit)) return {};
     // The worker's last calls to the window follow the summary.
-    WaitFor([&] { return Visible(kScanButton) || Visible(kCleanButton); }, std::chrono::seconds(5));
+    WaitFor([&] { return Visible(IDC_SCAN) || Visible(IDC_CLEAN); }, std::chrono::seconds(5));
     return status;
   }
 

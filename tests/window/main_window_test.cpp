@@ -1,7 +1,7 @@
 // The main window in this process, on a virtual display: the real tree-view control
 // with the three-state check boxes, the context menus, the anchored layout and the
 // description tooltip.
-#include "app/main_dialog.h"
+#include "app/win32/main_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "app/context_actions.h"
 #include "app/settings.h"
+#include "app/win32/context_actions.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
@@ -153,9 +153,9 @@ TEST_F(MainWindow, NodeMenuGraysWhatTheTextCannotDo) {
     HMENU menu = LoadNodeMenu(c.text);
     ASSERT_NE(menu, nullptr);
     HMENU popup = GetSubMenu(menu, 0);
-    EXPECT_EQ((GetMenuState(popup, kCmdOpenContainingFolder, MF_BYCOMMAND) & MF_GRAYED) == 0, c.openFolder)
+    EXPECT_EQ((GetMenuState(popup, IDM_OPEN_CONTAINING_FOLDER, MF_BYCOMMAND) & MF_GRAYED) == 0, c.openFolder)
         << c.text.size();
-    EXPECT_EQ((GetMenuState(popup, kCmdLocateInRegistry, MF_BYCOMMAND) & MF_GRAYED) == 0, c.locate) << c.text.size();
+    EXPECT_EQ((GetMenuState(popup, IDM_LOCATE_IN_REGISTRY, MF_BYCOMMAND) & MF_GRAYED) == 0, c.locate) << c.text.size();
     EXPECT_EQ(GetMenuItemCount(popup), 6);
     DestroyMenu(menu);
   }
@@ -171,11 +171,11 @@ TEST_F(MainWindow, ControlsFollowTheWindowEdgesWhenResized) {
     Pump();
   };
   grow(1, 0);  // the links have been fitted to their texts since the first layout
-  const RECT tree = Bounds(window, 1001), scan = Bounds(window, kScanButton), link = Bounds(window, 1024),
-             status = Bounds(window, kStatusLine), header = Bounds(window, 1021);
+  const RECT tree = Bounds(window, 1001), scan = Bounds(window, IDC_SCAN), link = Bounds(window, 1024),
+             status = Bounds(window, IDC_STATUS), header = Bounds(window, 1021);
   grow(100, 50);
-  const RECT tree2 = Bounds(window, 1001), scan2 = Bounds(window, kScanButton), link2 = Bounds(window, 1024),
-             status2 = Bounds(window, kStatusLine), header2 = Bounds(window, 1021);
+  const RECT tree2 = Bounds(window, 1001), scan2 = Bounds(window, IDC_SCAN), link2 = Bounds(window, 1024),
+             status2 = Bounds(window, IDC_STATUS), header2 = Bounds(window, 1021);
   EXPECT_EQ(tree2.left, tree.left);
   EXPECT_EQ(tree2.right - tree2.left, tree.right - tree.left + 100);
   EXPECT_EQ(tree2.bottom - tree2.top, tree.bottom - tree.top + 50);

@@ -178,7 +178,7 @@ class Program : public ::testing::Test {
   void Start() {
     ASSERT_TRUE(program_.Start(folder_ / L"QuibCleaner.exe")) << "no window";
     window_ = program_.window();
-    tree_ = std::make_unique<RemoteTree>(program_.process(), GetDlgItem(window_, kTree));
+    tree_ = std::make_unique<RemoteTree>(program_.process(), GetDlgItem(window_, IDC_TREE));
   }
   // Closes the window and waits for the program to end.
   void Close() {
@@ -223,7 +223,7 @@ class Program : public ::testing::Test {
     TickOnly({L"ScanUserTempFile"});
     ASSERT_NO_FATAL_FAILURE(Start());
     const size_t catalogue = tree_->Count();
-    Press(kScanButton);
+    Press(IDC_SCAN);
     ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
   }
 
@@ -243,8 +243,8 @@ TEST_F(Program, FirstStartShowsTheCatalogueAndStoresItsTicks) {
     EXPECT_EQ(tree_->Expanded(group), !collapsed) << groups.size();
   }
   EXPECT_EQ(groups, (std::vector<std::wstring>{L"普通路径", L"浏览器文件", L"视频缓存文件", L"高级路径", L"注册表"}));
-  EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
-  EXPECT_FALSE(Visible(kCleanButton) || Visible(kPauseButton) || Visible(kStopButton));
+  EXPECT_TRUE(Visible(IDC_SCAN) && Visible(IDC_ONE_CLICK));
+  EXPECT_FALSE(Visible(IDC_CLEAN) || Visible(IDC_PAUSE) || Visible(IDC_STOP));
   // The first start wrote every item's default beside the program.
   EXPECT_EQ(Setting(L"ScanUserTempFile"), L"2");
   EXPECT_EQ(Setting(L"ScanCookie"), L"1");
@@ -266,7 +266,7 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
   TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
   Start();
 
-  const std::wstring scanned = RunAndWait(kScanButton, kScanSummary);
+  const std::wstring scanned = RunAndWait(IDC_SCAN, kScanSummary);
   EXPECT_NE(scanned.find(L"条注册表信息"), std::wstring::npos);
   const HTREEITEM temp = tree_->Item(L"用户临时文件"), urls = tree_->Item(L"浏览器地址栏历史记录");
   EXPECT_NE(tree_->Text(temp).find(L"(共 "), std::wstring::npos) << "no totals label";
@@ -285,18 +285,18 @@ TEST_F(Program, ScanListsTheFindingsAndCleanDeletesThem) {
             locations.end())
       << (locations.empty() ? std::string("nothing listed") : std::to_string(locations.size()) + " listed");
   for (HTREEITEM finding : tree_->Children(temp)) EXPECT_EQ(tree_->CheckIndex(finding), 3);
-  EXPECT_TRUE(Visible(kCleanButton));
-  EXPECT_FALSE(Visible(kScanButton) || Visible(kStopButton));
+  EXPECT_TRUE(Visible(IDC_CLEAN));
+  EXPECT_FALSE(Visible(IDC_SCAN) || Visible(IDC_STOP));
   Screenshot("main-window-scanned.bmp");
 
-  RunAndWait(kCleanButton, kCleanSummary);
+  RunAndWait(IDC_CLEAN, kCleanSummary);
   for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(fs::exists(junk_ / L"folder 3"));
   EXPECT_FALSE(TypedUrlPresent(L"url7"));
   EXPECT_NE(tree_->Text(temp).find(L"(已清理)"), std::wstring::npos);
   EXPECT_NE(tree_->Text(urls).find(L"(已清理)"), std::wstring::npos);
   EXPECT_TRUE(tree_->Children(temp).empty());
-  EXPECT_TRUE(Visible(kScanButton) && Visible(kOneClickButton));
+  EXPECT_TRUE(Visible(IDC_SCAN) && Visible(IDC_ONE_CLICK));
   Screenshot("main-window-cleaned.bmp");
   Close();  // the log is shared for writing only while the program runs
   const std::wstring log = AnsiFileText(folder_ / L"QuibDeleteFile");
@@ -315,7 +315,7 @@ TEST_F(Program, CleanKeepsWhatTheUserUntickedAndWhatCouldNotBeDeleted) {
   SetTypedUrl(L"url8", L"http://kept.example.com/");
   TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
   Start();
-  RunAndWait(kScanButton, kScanSummary);
+  RunAndWait(IDC_SCAN, kScanSummary);
   const HTREEITEM temp = tree_->Item(L"用户临时文件"), urls = tree_->Item(L"浏览器地址栏历史记录");
   // The temporary folder's pattern doubles the separator after the folder.
   const auto shown = [](const fs::path& path) {
@@ -332,7 +332,7 @@ TEST_F(Program, CleanKeepsWhatTheUserUntickedAndWhatCouldNotBeDeleted) {
   HANDLE held = CreateFileW(junk[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  const std::wstring summary = RunAndWait(kCleanButton, kCleanSummary);
+  const std::wstring summary = RunAndWait(IDC_CLEAN, kCleanSummary);
   CloseHandle(held);
   Screenshot("main-window-cleaned-with-kept.bmp");
   EXPECT_TRUE(fs::exists(junk[0]));
@@ -372,7 +372,7 @@ TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
   const std::vector<fs::path> junk = MakeJunk(20);
   TickOnly({L"ScanUserTempFile"});
   Start();
-  RunAndWait(kOneClickButton, kCleanSummary);
+  RunAndWait(IDC_ONE_CLICK, kCleanSummary);
   for (const fs::path& path : junk) EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(tree_->Children(tree_->Item(L"用户临时文件")).empty());
   EXPECT_GE(std::stoll(Setting(L"JunkFilesClearedCount")), 20);
@@ -382,10 +382,10 @@ TEST_F(Program, OneClickDeletesWhileScanningAndListsNothing) {
 
 TEST_F(Program, StopEndsALongScanEarly) {
   ASSERT_NO_FATAL_FAILURE(StartLongScan());
-  Press(kStopButton);
+  Press(IDC_STOP);
   ASSERT_TRUE(WaitFor([&] { return Status().rfind(kScanSummary, 0) == 0; }, 30s));
   EXPECT_LT(tree_->Children(tree_->Item(L"用户临时文件")).size(), 6000u);
-  EXPECT_TRUE(Visible(kCleanButton));
+  EXPECT_TRUE(Visible(IDC_CLEAN));
 }
 
 TEST_F(Program, ClosingDuringALongScanEndsTheProgramPromptlyAndLeavesItsFilesWhole) {
@@ -424,7 +424,7 @@ TEST_F(Program, NamedEventEndsTheProgramIdleOrInARun) {
   TickOnly({L"ScanUserTempFile"});
   for (bool inRun : {false, true}) {
     Start();
-    if (inRun) Press(kScanButton);
+    if (inRun) Press(IDC_SCAN);
     HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"Quib-QuibCleaner");
     ASSERT_NE(event, nullptr);
     SetEvent(event);
@@ -453,7 +453,7 @@ TEST_F(Program, BrowserNoticeFollowsACleaningRunWhileABrowserRuns) {
   MakeJunk(5);
   TickOnly({L"ScanUserTempFile"});
   Start();
-  RunAndWait(kOneClickButton, kCleanSummary);
+  RunAndWait(IDC_ONE_CLICK, kCleanSummary);
   HWND notice = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (notice = FindWindowW(nullptr, L"清理工具提示")) != nullptr; }, 10s));
   if (notice) {
@@ -509,8 +509,8 @@ TEST_F(Program, ContextActionsOpenTheFolderAndTheRegistryKeyOfAFinding) {
   SetTypedUrl(L"url7", L"http://e2e.example.com/");
   TickOnly({L"ScanUserTempFile", L"ScanSeAddressHistory"});
   Start();
-  RunAndWait(kScanButton, kScanSummary);
-  HWND tree = GetDlgItem(window_, kTree);
+  RunAndWait(IDC_SCAN, kScanSummary);
+  HWND tree = GetDlgItem(window_, IDC_TREE);
   const auto select = [&](HTREEITEM node) { SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(node)); };
 
   // Right click below the last node: the tree's own menu, and no tick changes.

@@ -1,4 +1,4 @@
-#include "catalogue/muti_tree_ctrl.h"
+#include "catalogue/win32/muti_tree_ctrl.h"
 
 #include <windowsx.h>
 
@@ -15,44 +15,22 @@ TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
 
 }  // namespace
 
-CMutiTreeCtrl::~CMutiTreeCtrl() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformProc_));
-  }
-}
-
-void CMutiTreeCtrl::Attach(HWND tree) {
-  hwnd_ = tree;
-  // The user data, not a window property: this is read for every message, and under Wine
-  // reading a property is a round trip to the server.
-  SetWindowLongPtrW(tree, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  platformProc_ =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TreeProc)));
-}
-
-LRESULT CALLBACK CMutiTreeCtrl::TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CMutiTreeCtrl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->platformProc_));
-    self->hwnd_ = nullptr;
-    return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
-  }
+bool CMutiTreeCtrl::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == kMsgRunBatch) {
     (*reinterpret_cast<const std::function<void()>*>(lParam))();
-    return 0;
+    result = 0;
+    return true;
   }
-  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && self->owner_) {
-    const MSG mouse{hwnd, message, wParam, lParam, DWORD(GetMessageTime()), {}};
-    self->owner_->OnTreeMouse(mouse);
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && owner_) {
+    const MSG mouse{hwnd(), message, wParam, lParam, DWORD(GetMessageTime()), {}};
+    owner_->OnTreeMouse(mouse);
   }
   if (message == WM_LBUTTONDOWN) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    self->lastPressItem = self->HitTest(point, &self->lastPressFlags);
-    if (self->lastPressItem && (self->lastPressFlags & TVHT_ONITEMSTATEICON)) ClickCheckBox(*self, self->lastPressItem);
+    lastPressItem = HitTest(point, &lastPressFlags);
+    if (lastPressItem && (lastPressFlags & TVHT_ONITEMSTATEICON)) ClickCheckBox(*this, lastPressItem);
   }
-  return CallWindowProcW(self->platformProc_, hwnd, message, wParam, lParam);
+  return false;
 }
 
 LRESULT CMutiTreeCtrl::OnClickNotify() {
@@ -64,17 +42,17 @@ LRESULT CMutiTreeCtrl::OnClickNotify() {
 TreeItem CMutiTreeCtrl::HitTest(POINT point, UINT* flags) {
   TVHITTESTINFO hit{};
   hit.pt = point;
-  const HTREEITEM item = TreeView_HitTest(hwnd_, &hit);
+  const HTREEITEM item = TreeView_HitTest(hwnd(), &hit);
   if (flags) *flags = hit.flags;
   return Item(item);
 }
 
-TreeItem CMutiTreeCtrl::GetSelectedItem() { return Item(TreeView_GetSelection(hwnd_)); }
+TreeItem CMutiTreeCtrl::GetSelectedItem() { return Item(TreeView_GetSelection(hwnd())); }
 
-void CMutiTreeCtrl::SelectItem(TreeItem item) { TreeView_SelectItem(hwnd_, Handle(item)); }
+void CMutiTreeCtrl::SelectItem(TreeItem item) { TreeView_SelectItem(hwnd(), Handle(item)); }
 
 TreeItem CMutiTreeCtrl::NextItem(TreeItem item, UINT relation) {
-  return Item(TreeView_GetNextItem(hwnd_, Handle(item), relation));
+  return Item(TreeView_GetNextItem(hwnd(), Handle(item), relation));
 }
 
 TreeItem CMutiTreeCtrl::GetChildItem(TreeItem item) { return NextItem(item, item ? TVGN_CHILD : TVGN_ROOT); }
@@ -92,7 +70,7 @@ std::wstring CMutiTreeCtrl::GetItemText(TreeItem item) {
     data.hItem = Handle(item);
     data.pszText = text.data();
     data.cchTextMax = int(text.size());
-    if (!item || !TreeView_GetItem(hwnd_, &data)) return {};
+    if (!item || !TreeView_GetItem(hwnd(), &data)) return {};
     const size_t length = wcsnlen(text.data(), text.size());
     if (length + 1 < text.size() || text.size() >= kLongestLabel) return text.substr(0, length);
     text.assign(text.size() * 4, L'\0');
@@ -100,23 +78,23 @@ std::wstring CMutiTreeCtrl::GetItemText(TreeItem item) {
 }
 
 void CMutiTreeCtrl::DeleteItem(TreeItem item) {
-  if (item) TreeView_DeleteItem(hwnd_, Handle(item));
+  if (item) TreeView_DeleteItem(hwnd(), Handle(item));
 }
 
 int CMutiTreeCtrl::GetCheckIndex(TreeItem item) {
-  return int(TreeView_GetItemState(hwnd_, Handle(item), TVIS_STATEIMAGEMASK) >> 12);
+  return int(TreeView_GetItemState(hwnd(), Handle(item), TVIS_STATEIMAGEMASK) >> 12);
 }
 
 uint64_t CMutiTreeCtrl::GetItemData(TreeItem item) {
   TVITEMW data{};
   data.mask = TVIF_PARAM;
   data.hItem = Handle(item);
-  if (!item || !TreeView_GetItem(hwnd_, &data)) return 0;
+  if (!item || !TreeView_GetItem(hwnd(), &data)) return 0;
   return uint64_t(data.lParam);
 }
 
 void CMutiTreeCtrl::SetCheckIndex(TreeItem item, int index) {
-  TreeView_SetItemState(hwnd_, Handle(item), INDEXTOSTATEIMAGEMASK(index), TVIS_STATEIMAGEMASK);
+  TreeView_SetItemState(hwnd(), Handle(item), INDEXTOSTATEIMAGEMASK(index), TVIS_STATEIMAGEMASK);
 }
 
 TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) {
@@ -130,7 +108,7 @@ TreeItem CMutiTreeCtrl::InsertItem(const std::wstring& text, TreeItem parent, in
   insert.item.state = INDEXTOSTATEIMAGEMASK(index);
   insert.item.stateMask = TVIS_STATEIMAGEMASK;
   insert.item.pszText = const_cast<wchar_t*>(text.c_str());
-  return Item(TreeView_InsertItem(hwnd_, &insert));
+  return Item(TreeView_InsertItem(hwnd(), &insert));
 }
 
 void CMutiTreeCtrl::SetItemText(TreeItem item, const std::wstring& text) {
@@ -138,22 +116,22 @@ void CMutiTreeCtrl::SetItemText(TreeItem item, const std::wstring& text) {
   data.mask = TVIF_TEXT;
   data.hItem = Handle(item);
   data.pszText = const_cast<wchar_t*>(text.c_str());
-  TreeView_SetItem(hwnd_, &data);
+  TreeView_SetItem(hwnd(), &data);
 }
 
-void CMutiTreeCtrl::Expand(TreeItem item) { TreeView_Expand(hwnd_, Handle(item), TVE_EXPAND); }
-void CMutiTreeCtrl::Collapse(TreeItem item) { TreeView_Expand(hwnd_, Handle(item), TVE_COLLAPSE); }
+void CMutiTreeCtrl::Expand(TreeItem item) { TreeView_Expand(hwnd(), Handle(item), TVE_EXPAND); }
+void CMutiTreeCtrl::Collapse(TreeItem item) { TreeView_Expand(hwnd(), Handle(item), TVE_COLLAPSE); }
 
 void CMutiTreeCtrl::SetRedraw(bool redraw) {
-  SendMessageW(hwnd_, WM_SETREDRAW, redraw, 0);
-  if (redraw) InvalidateRect(hwnd_, nullptr, TRUE);
+  SendMessageW(hwnd(), WM_SETREDRAW, redraw, 0);
+  if (redraw) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void CMutiTreeCtrl::Batch(const std::function<void()>& calls) {
-  if (GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId())
+  if (GetWindowThreadProcessId(hwnd(), nullptr) == GetCurrentThreadId())
     calls();
   else
-    SendMessageW(hwnd_, kMsgRunBatch, 0, reinterpret_cast<LPARAM>(&calls));
+    SendMessageW(hwnd(), kMsgRunBatch, 0, reinterpret_cast<LPARAM>(&calls));
 }
 
-void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }

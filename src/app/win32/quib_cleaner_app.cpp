@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/win32/main_dialog.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {

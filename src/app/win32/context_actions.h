@@ -6,14 +6,9 @@
 
 #include <string>
 
-#include "catalogue/muti_tree_ctrl.h"
+#include "catalogue/win32/muti_tree_ctrl.h"
 
-inline constexpr UINT kNodeMenu = 182;
-inline constexpr UINT kTreeMenu = 204;
-inline constexpr UINT kCmdOpenContainingFolder = 32772;
-inline constexpr UINT kCmdLocateInRegistry = 32777;
-
-// The popup of menu 182 for a node with this text: "open folder" grayed unless the text
+// The popup of the node menu for a node with this text: "open folder" grayed unless the text
 // names an existing file or folder, "locate" grayed unless it is a registry location.
 // The caller destroys the returned menu (the resource's top-level menu; the popup is item 0).
 HMENU LoadNodeMenu(const std::wstring& nodeText);

@@ -7,8 +7,9 @@
 #include <commctrl.h>
 
 #include "catalogue/selection_tree.h"
+#include "skin/window_hook.h"
 
-class CMutiTreeCtrl : public ISelectionTree {
+class CMutiTreeCtrl : public ISelectionTree, public CWindowHook {
  public:
   // Told of every click on a node's check box, after the tree has changed the node.
   class Owner {
@@ -19,15 +20,9 @@ class CMutiTreeCtrl : public ISelectionTree {
     virtual void OnTreeMouse(const MSG& message) = 0;
   };
 
-  CMutiTreeCtrl() = default;
-  ~CMutiTreeCtrl() override;
-  CMutiTreeCtrl(const CMutiTreeCtrl&) = delete;
-  CMutiTreeCtrl& operator=(const CMutiTreeCtrl&) = delete;
-
   // Takes over a tree-view control created with check boxes.
-  void Attach(HWND tree);
+  void Attach(HWND tree) { Hook(tree); }
   void SetOwner(Owner* owner) { owner_ = owner; }
-  HWND hwnd() const { return hwnd_; }
   // The parent's handling of the tree's NM_CLICK: 1 when the press was on a check box,
   // which keeps the platform from switching the box itself.
   LRESULT OnClickNotify();
@@ -60,10 +55,8 @@ class CMutiTreeCtrl : public ISelectionTree {
   UINT lastPressFlags = 0;
 
  private:
-  static LRESULT CALLBACK TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   TreeItem NextItem(TreeItem item, UINT relation);
 
-  HWND hwnd_ = nullptr;
-  WNDPROC platformProc_ = nullptr;
   Owner* owner_ = nullptr;
 };

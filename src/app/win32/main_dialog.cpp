@@ -1,14 +1,16 @@
-#include "app/main_dialog.h"
+#include "app/win32/main_dialog.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include "app/clean_log.h"
-#include "app/context_actions.h"
+#include "app/resource_ids.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
+#include "app/win32/context_actions.h"
 #include "catalogue/scan_catalogue.h"
 #include "skin/quib_title_dlg.h"
+#include "skin/tooltip.h"
 #include "targets/system_junk.h"
 
 namespace {
@@ -18,29 +20,7 @@ constexpr UINT kMsgShowStatus = WM_APP + 2;
 constexpr UINT_PTR kInitialSelectionTimer = 300;
 constexpr UINT_PTR kStatusTimer = 301;
 constexpr ULONGLONG kStatusInterval = 50;  // ms; faster than this nobody can read it
-constexpr UINT kAboutCommand = 16;
-constexpr UINT kAboutString = 101;
-constexpr UINT kIcon = 128;
-constexpr UINT kStateImages = 1027;
 constexpr wchar_t kExitEventName[] = L"Quib-QuibCleaner";
-
-enum : int {
-  kTextPane = 1000,
-  kHeaderText = 1021,
-  kSelectAllLink = 1024,
-  kSelectNoneLink = 1025,
-  kRecommendedLink = 1026,
-  kPromoLink = 1030,
-};
-enum : UINT {
-  kCmdSelectAll = 32773,
-  kCmdSelectNone = 32774,
-  kCmdRecommended = 32775,
-  kCmdTreeSelectAll = 32785,
-  kCmdRecommendedToo = 32786,
-  kCmdTreeSelectNone = 32787,
-  kCmdTreeRecommended = 32788,
-};
 
 // Setting the named event from any program closes the cleaner, also in mid-run.
 DWORD WINAPI ExitEventWatcher(void*) {
@@ -56,23 +36,22 @@ DWORD WINAPI ExitEventWatcher(void*) {
 
 class CAboutDlg : public CSkinDialog {
  public:
-  CAboutDlg() : CSkinDialog(100) {
+  CAboutDlg() : CSkinDialog(IDD_ABOUT) {
     canMinimise = false;
     canMaximise = false;
   }
 
  protected:
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
-    if (message != WM_COMMAND || (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)) return false;
-    EndDialog(hwnd(), LOWORD(wParam));
-    result = 0;
+  bool OnCommand(int id, int) override {
+    if (id != IDOK && id != IDCANCEL) return false;
+    EndDialog(hwnd(), id);
     return true;
   }
 };
 
 }  // namespace
 
-void AnchorLayout::Add(HWND parent, int controlId, int mode) {
+void AnchorLayout::Add(HWND parent, int controlId, Mode mode) {
   HWND control = GetDlgItem(parent, controlId);
   if (!control) return;
   RECT bounds, client;
@@ -116,7 +95,7 @@ void AnchorLayout::Apply() const {
   }
 }
 
-CQuibCleanerDlg::CQuibCleanerDlg() : CSkinDialog(kTemplate) {}
+CQuibCleanerDlg::CQuibCleanerDlg() : CSkinDialog(IDD_MAIN) {}
 
 CQuibCleanerDlg::~CQuibCleanerDlg() {
   workflow.Shutdown();
@@ -126,18 +105,19 @@ CQuibCleanerDlg::~CQuibCleanerDlg() {
 BOOL CQuibCleanerDlg::OnInitDialog() {
   windowThread_ = GetCurrentThreadId();
   HWND dialog = hwnd();
-  for (auto [id, mode] : {std::pair{kTree, 1},
-                          {kTextPane, 1},
-                          {kStatusLine, 1024},
-                          {kHeaderText, 4},
-                          {kCleanButton, 128},
-                          {kStopButton, 128},
-                          {kScanButton, 128},
-                          {kPauseButton, 128},
-                          {kOneClickButton, 128},
-                          {kSelectAllLink, 64},
-                          {kSelectNoneLink, 64},
-                          {kRecommendedLink, 64}})
+  using Anchor = AnchorLayout;
+  for (auto [id, mode] : {std::pair{IDC_TREE, Anchor::kFill},
+                          {IDC_RICH_TEXT, Anchor::kFill},
+                          {IDC_STATUS, Anchor::kBottomStretch},
+                          {IDC_INTRO, Anchor::kTopStretch},
+                          {IDC_CLEAN, Anchor::kBottomRight},
+                          {IDC_STOP, Anchor::kBottomRight},
+                          {IDC_SCAN, Anchor::kBottomRight},
+                          {IDC_PAUSE, Anchor::kBottomRight},
+                          {IDC_ONE_CLICK, Anchor::kBottomRight},
+                          {IDC_SELECT_ALL, Anchor::kBottomLeft},
+                          {IDC_SELECT_NONE, Anchor::kBottomLeft},
+                          {IDC_RECOMMENDED, Anchor::kBottomLeft}})
     anchors_.Add(dialog, id, mode);
 
   struct Face {
@@ -145,24 +125,25 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
     int id;
     UINT normal, hover;
   };
-  for (const Face& face : {Face{oneClickButton_, kOneClickButton, 186, 187}, Face{scanButton_, kScanButton, 192, 193},
-                           Face{cleanButton_, kCleanButton, 190, 191}, Face{stopButton_, kStopButton, 195, 196},
-                           Face{pauseButton_, kPauseButton, kPauseNormalImage, kPauseHoverImage}}) {
+  for (const Face& face :
+       {Face{oneClickButton_, IDC_ONE_CLICK, IDB_ONE_CLICK, IDB_ONE_CLICK_HOT},
+        Face{scanButton_, IDC_SCAN, IDB_SCAN, IDB_SCAN_HOT}, Face{cleanButton_, IDC_CLEAN, IDB_CLEAN, IDB_CLEAN_HOT},
+        Face{stopButton_, IDC_STOP, IDB_STOP, IDB_STOP_HOT}, Face{pauseButton_, IDC_PAUSE, IDB_PAUSE, IDB_PAUSE_HOT}}) {
     face.button.Bind(dialog, face.id);
     face.button.SetSkin(face.normal, face.hover);
   }
 
   wchar_t about[128] = {};
-  if (LoadStringW(GetModuleHandleW(nullptr), kAboutString, about, 128) > 0) {
+  if (LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUT, about, 128) > 0) {
     if (HMENU system = GetSystemMenu(dialog, FALSE)) {
       AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-      AppendMenuW(system, MF_STRING, kAboutCommand, about);
+      AppendMenuW(system, MF_STRING, IDM_ABOUT, about);
     }
   }
 
-  tree.Attach(GetDlgItem(dialog, kTree));
-  stateImages_ = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kStateImages), 13, 1, RGB(0, 255, 0),
-                                      IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  tree.Attach(GetDlgItem(dialog, IDC_TREE));
+  stateImages_ = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TICK_STATES), 13, 1,
+                                      RGB(0, 255, 0), IMAGE_BITMAP, LR_CREATEDIBSECTION);
   if (stateImages_) TreeView_SetImageList(tree.hwnd(), stateImages_, TVSIL_STATE);
   tree.SetOwner(this);
 
@@ -172,7 +153,7 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   ScanCatalogueBuild(workflow.items, tree, ResultCallback);
   TreeFill(workflow.items, tree);
 
-  icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIcon));
+  icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
   SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
 
@@ -180,36 +161,29 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   if (HANDLE watcher = CreateThread(nullptr, 0, ExitEventWatcher, nullptr, 0, nullptr)) CloseHandle(watcher);
   anchors_.Apply();
 
-  selectAllLink_.Bind(dialog, kSelectAllLink);
+  selectAllLink_.Bind(dialog, IDC_SELECT_ALL);
   selectAllLink_.SetLinkText(L"全选所有项");
-  selectNoneLink_.Bind(dialog, kSelectNoneLink);
+  selectNoneLink_.Bind(dialog, IDC_SELECT_NONE);
   selectNoneLink_.SetLinkText(L"全不选所有项目");
-  recommendedLink_.Bind(dialog, kRecommendedLink);
+  recommendedLink_.Bind(dialog, IDC_RECOMMENDED);
   recommendedLink_.SetLinkText(L"推荐扫描项");
-  promoLink_.Bind(dialog, kPromoLink);
+  promoLink_.Bind(dialog, IDC_PROMO);
   ShowWindow(promoLink_.hwnd(), SW_HIDE);
 
-  for (int id : {kOneClickButton, kScanButton}) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
-  for (int id : {kCleanButton, kPauseButton, kStopButton}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  for (int id : {IDC_ONE_CLICK, IDC_SCAN}) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+  for (int id : {IDC_CLEAN, IDC_PAUSE, IDC_STOP}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   SetTimer(dialog, kInitialSelectionTimer, 10, nullptr);
   return TRUE;
 }
 
 void CQuibCleanerDlg::CreateTreeTooltip() {
-  tooltip_ =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  tooltip_ = CreateTooltip(hwnd(), TTS_ALWAYSTIP, WS_EX_TOPMOST);
   if (!tooltip_) return;
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
   // The tree relays its mouse messages itself (OnTreeMouse): a tooltip that subclasses the
-  // tree would add a window-property look-up, a round trip to the server under Wine, to
-  // every message the tree gets, tens of thousands of them while a scan lists findings.
-  tool.uFlags = TTF_IDISHWND;
-  tool.hwnd = hwnd();
-  tool.uId = reinterpret_cast<UINT_PTR>(tree.hwnd());
-  tool.lpszText = const_cast<wchar_t*>(L"鼠标停留在路径上显示说明");
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // tree (TTF_SUBCLASS) would add a window-property look-up, a round trip to the server
+  // under Wine, to every message the tree gets, tens of thousands of them while a scan
+  // lists findings.
+  AddTooltipTool(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), L"鼠标停留在路径上显示说明");
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
 }
 
@@ -224,12 +198,7 @@ void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
       const std::wstring text = tree.GetItemText(node);
       for (const auto& item : workflow.items) {
         if (text.compare(0, item->title.size(), item->title) != 0) continue;
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = hwnd();
-        tool.uId = reinterpret_cast<UINT_PTR>(tree.hwnd());
-        tool.lpszText = const_cast<wchar_t*>(item->description.c_str());
-        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), item->description.c_str());
         break;
       }
     }
@@ -243,34 +212,33 @@ void CQuibCleanerDlg::OnTreeClick() {
     OnTreeNodeClicked(workflow.items, tree, tree.lastPressItem);
 }
 
+bool CQuibCleanerDlg::OnNotify(const NMHDR& header, LRESULT& result) {
+  if (header.idFrom != UINT_PTR(IDC_TREE)) return false;
+  if (header.code == NM_CLICK) {
+    result = tree.OnClickNotify();
+    return true;
+  }
+  if (header.code == NM_RCLICK) {
+    ShowTreeContextMenu(hwnd(), tree);
+    result = 1;
+    return true;
+  }
+  return false;
+}
+
+bool CQuibCleanerDlg::OnTimer(UINT_PTR id) {
+  if (id == kStatusTimer) {
+    ShowNewestStatus();
+    return true;
+  }
+  if (id != kInitialSelectionTimer) return false;
+  KillTimer(hwnd(), kInitialSelectionTimer);
+  ApplyStoredTickStates(workflow.items, tree);
+  return true;
+}
+
 bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam));
-      return true;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->idFrom != UINT_PTR(kTree)) return false;
-      if (header->code == NM_CLICK) {
-        result = tree.OnClickNotify();
-        return true;
-      }
-      if (header->code == NM_RCLICK) {
-        ShowTreeContextMenu(hwnd(), tree);
-        result = 1;
-        return true;
-      }
-      return false;
-    }
-    case WM_TIMER:
-      if (wParam == kStatusTimer) {
-        ShowNewestStatus();
-        return true;
-      }
-      if (wParam != kInitialSelectionTimer) return false;
-      KillTimer(hwnd(), kInitialSelectionTimer);
-      ApplyStoredTickStates(workflow.items, tree);
-      return true;
     case kMsgShowStatus: {
       const ULONGLONG since = GetTickCount64() - statusShownAt_;
       if (since < kStatusInterval)
@@ -286,7 +254,7 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return true;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) != kAboutCommand) return false;
+      if ((wParam & 0xFFF0) != IDM_ABOUT) return false;
       CAboutDlg().DoModal(hwnd());
       return true;
     case WM_PAINT: {
@@ -315,43 +283,43 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
-void CQuibCleanerDlg::OnCommand(int id) {
+bool CQuibCleanerDlg::OnCommand(int id, int) {
   switch (id) {
-    case kScanButton:
+    case IDC_SCAN:
       workflow.StartScan();
       break;
-    case kOneClickButton:
+    case IDC_ONE_CLICK:
       workflow.StartOneClickClean();
       break;
-    case kCleanButton:
+    case IDC_CLEAN:
       workflow.StartClean();
       break;
-    case kPauseButton:
+    case IDC_PAUSE:
       workflow.PauseRun();
       break;
-    case kStopButton:
+    case IDC_STOP:
       workflow.StopRun();
       break;
-    case kSelectAllLink:
-    case kCmdSelectAll:
-    case kCmdTreeSelectAll:
+    case IDC_SELECT_ALL:
+    case IDM_NODE_SELECT_ALL:
+    case IDM_TREE_SELECT_ALL:
       SelectAllItems(workflow.items, tree);
       break;
-    case kSelectNoneLink:
-    case kCmdSelectNone:
-    case kCmdTreeSelectNone:
+    case IDC_SELECT_NONE:
+    case IDM_NODE_SELECT_NONE:
+    case IDM_TREE_SELECT_NONE:
       SelectNoItems(workflow.items, tree);
       break;
-    case kRecommendedLink:
-    case kCmdRecommended:
-    case kCmdRecommendedToo:
-    case kCmdTreeRecommended:
+    case IDC_RECOMMENDED:
+    case IDM_NODE_RECOMMENDED:
+    case IDM_TREE_RECOMMENDED_TOO:
+    case IDM_TREE_RECOMMENDED:
       SelectRecommendedItems(workflow.items, tree);
       break;
-    case kCmdOpenContainingFolder:
+    case IDM_OPEN_CONTAINING_FOLDER:
       OpenContainingFolder(tree);
       break;
-    case kCmdLocateInRegistry:
+    case IDM_LOCATE_IN_REGISTRY:
       LocateInRegistryEditor(tree);
       break;
     case IDCANCEL:  // the close box, Escape and Alt+F4
@@ -360,6 +328,7 @@ void CQuibCleanerDlg::OnCommand(int id) {
     default:
       break;  // Return does not close the window
   }
+  return true;
 }
 
 void CQuibCleanerDlg::OnResize() {
@@ -413,7 +382,7 @@ void CQuibCleanerDlg::ShowNewestStatus() {
     std::lock_guard lock(statusLock_);
     text = newestStatus_;
   }
-  SetDlgItemTextW(hwnd(), kStatusLine, text.c_str());
+  SetDlgItemTextW(hwnd(), IDC_STATUS, text.c_str());
   statusShownAt_ = GetTickCount64();
 }
 

@@ -1,8 +1,9 @@
-#include "app/context_actions.h"
+#include "app/win32/context_actions.h"
 
 #include <tlhelp32.h>
 
 #include "app/node_paths.h"
+#include "app/resource_ids.h"
 #include "platform/win32/unique_handle.h"
 
 using platform::win32::UniqueFile;
@@ -77,12 +78,12 @@ void FocusTree(HWND editor, HWND tree) {
 }  // namespace
 
 HMENU LoadNodeMenu(const std::wstring& nodeText) {
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kNodeMenu));
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_NODE_MENU));
   HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!popup) return menu;
   if (GetFileAttributesW(nodeText.c_str()) == INVALID_FILE_ATTRIBUTES)
-    EnableMenuItem(popup, kCmdOpenContainingFolder, MF_BYCOMMAND | MF_GRAYED);
-  if (!IsRegistryLocation(nodeText)) EnableMenuItem(popup, kCmdLocateInRegistry, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(popup, IDM_OPEN_CONTAINING_FOLDER, MF_BYCOMMAND | MF_GRAYED);
+  if (!IsRegistryLocation(nodeText)) EnableMenuItem(popup, IDM_LOCATE_IN_REGISTRY, MF_BYCOMMAND | MF_GRAYED);
   return menu;
 }
 
@@ -98,7 +99,7 @@ void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree) {
     tree.SelectItem(node);
     menu = LoadNodeMenu(tree.GetItemText(node));
   } else {
-    menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kTreeMenu));
+    menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_TREE_MENU));
   }
   if (!menu) return;
   if (HMENU popup = GetSubMenu(menu, 0))

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/workflow.h"
-#include "catalogue/muti_tree_ctrl.h"
+#include "catalogue/win32/muti_tree_ctrl.h"
 #include "skin/skin_controls.h"
 #include "skin/skin_dialog.h"
 
@@ -20,22 +20,20 @@ class AnchorLayout {
  public:
   // Anchor modes: which edges a control keeps its distance to.
   enum Mode : int { kFill = 1, kTopStretch = 4, kBottomLeft = 64, kBottomRight = 128, kBottomStretch = 1024 };
-  void Add(HWND parent, int controlId, int mode);
+  void Add(HWND parent, int controlId, Mode mode);
   void Apply() const;
 
  private:
   struct Anchor {
     HWND parent, control;
-    int mode, left, top, rightDistance, bottomDistance;
+    Mode mode;
+    int left, top, rightDistance, bottomDistance;
   };
   std::vector<Anchor> anchors_;
 };
 
 class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTreeCtrl::Owner {
  public:
-  static constexpr UINT kTemplate = 102;
-  static constexpr int kTree = 1001;
-
   CQuibCleanerDlg();
   ~CQuibCleanerDlg() override;
 
@@ -57,10 +55,13 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
 
  protected:
   BOOL OnInitDialog() override;
+  // Every command is the window's own: none reaches the platform dialog.
+  bool OnCommand(int id, int code) override;
+  bool OnNotify(const NMHDR& header, LRESULT& result) override;
+  bool OnTimer(UINT_PTR id) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void OnCommand(int id);
   void OnResize();
   void OnDestroy();
   void CreateTreeTooltip();
