@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 
 packages=(
-  cmake g++ googletest libgtest-dev clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
+  cmake g++ googletest libgtest-dev clang clang-format libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64 xvfb xauth xdotool imagemagick fonts-wqy-zenhei locales
 )

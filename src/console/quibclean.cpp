@@ -25,6 +25,7 @@
 #include "catalogue/scan_catalogue.h"
 #include "platform/text.h"
 #include "registry/registry_backup.h"
+#include "targets/program_folders.h"
 #include "targets/system_junk.h"
 
 namespace {

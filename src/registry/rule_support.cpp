@@ -14,12 +14,18 @@ KeyPtr OpenLocation(ICleanerBase* cleaner, platform::RegistryRoot root, const st
   return key;
 }
 
-std::wstring ReadText(platform::IRegistryKey& key, const std::wstring& name, uint32_t bufferBytes, uint32_t* dataSize) {
+std::optional<std::wstring> ReadTextIfPresent(platform::IRegistryKey& key, const std::wstring& name,
+                                              uint32_t bufferBytes, uint32_t* dataSize) {
   std::vector<uint8_t> buffer(bufferBytes, 0);
   uint32_t size = bufferBytes;
   const bool read = key.QueryValue(name, nullptr, buffer.data(), &size);
   if (dataSize) *dataSize = read ? size : 0;
-  return read ? platform::FromUtf16Le(buffer.data(), buffer.size()) : std::wstring();
+  if (!read) return std::nullopt;
+  return platform::FromUtf16Le(buffer.data(), buffer.size());
+}
+
+std::wstring ReadText(platform::IRegistryKey& key, const std::wstring& name, uint32_t bufferBytes, uint32_t* dataSize) {
+  return ReadTextIfPresent(key, name, bufferBytes, dataSize).value_or(std::wstring());
 }
 
 std::wstring GetText(platform::RegistryRoot root, const std::wstring& path, const std::wstring& name,

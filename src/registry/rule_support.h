@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/cleaner_base.h"
@@ -26,6 +27,9 @@ KeyPtr OpenLocation(ICleanerBase* cleaner, platform::RegistryRoot root, const st
 // fit bufferBytes. dataSize, when given, receives the size the read returned (0 on failure).
 std::wstring ReadText(platform::IRegistryKey& key, const std::wstring& name, uint32_t bufferBytes,
                       uint32_t* dataSize = nullptr);
+// The same, or nullopt when the value is missing or does not fit bufferBytes.
+std::optional<std::wstring> ReadTextIfPresent(platform::IRegistryKey& key, const std::wstring& name,
+                                              uint32_t bufferBytes, uint32_t* dataSize = nullptr);
 // The same through SHGetValueW on root\path.
 std::wstring GetText(platform::RegistryRoot root, const std::wstring& path, const std::wstring& name,
                      uint32_t bufferBytes);

@@ -30,8 +30,3 @@ class CXunleiKankan : public CPathListCleaner {
  public:
   explicit CXunleiKankan(const CleanerItemDesc& desc);
 };
-
-// QQ's user-data folder from its settings file in the common documents folder, or empty.
-std::wstring FindQqDataFolder();
-// Up to three folder patterns of Xunlei's film caches, none repeated (ignoring case).
-std::vector<std::wstring> FindXunleiCacheFolders();

@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 #include "platform/text.h"
-#include "registry/registry_data.h"
-#include "targets/system_junk.h"
+#include "registry/rule_support.h"
+#include "targets/program_folders.h"
 
 namespace {
 
@@ -14,27 +14,6 @@ constexpr uint32_t kValueBytes = 260;
 bool Exists(const std::wstring& path) { return platform::Files().PathExists(path); }
 
 }  // namespace
-
-std::wstring FindTheWorldProgram() {
-  auto key = platform::Registry().OpenKey(platform::RegistryRoot::ClassesRoot, L"TheWorldURL\\shell\\open",
-                                          platform::kKeyRead);
-  if (!key) return std::wstring();
-  std::vector<uint8_t> buffer(kValueBytes, 0);
-  uint32_t size = kValueBytes;
-  std::wstring command;
-  if (key->QueryDefaultValue(L"command", buffer.data(), &size))
-    command = platform::FromUtf16Le(buffer.data(), buffer.size());
-  // "C:\...\TheWorld.exe" "%1": without the quotes, everything before the last space.
-  ReplaceAll(command, L"\"", L"");
-  const size_t space = command.rfind(L' ');
-  return space == std::wstring::npos ? std::wstring() : command.substr(0, space);
-}
-
-std::wstring FindFirefoxProfile() {
-  for (const std::wstring& name : RealSubfolderNames(LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles"))
-    if (name.find(L".default") != std::wstring::npos) return name;
-  return std::wstring();
-}
 
 CIEClean::CIEClean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::AnyBrowser) {
   paths = {ProfileFolder + L"\\Local Settings\\Temporary Internet Files\\*.*",
@@ -86,11 +65,7 @@ CMaxthonclean::CMaxthonclean(const CleanerItemDesc& desc)
   auto key =
       platform::Registry().OpenKey(platform::RegistryRoot::CurrentUser, L"Software\\Maxthon2", platform::kKeyRead);
   if (!key) return;
-  std::vector<uint8_t> buffer(kValueBytes, 0);
-  uint32_t size = kValueBytes;
-  const std::wstring maxthon2 = key->QueryValue(L"Folder", nullptr, buffer.data(), &size)
-                                    ? platform::FromUtf16Le(buffer.data(), buffer.size())
-                                    : std::wstring();
+  const std::wstring maxthon2 = registry_rules::ReadText(*key, L"Folder", kValueBytes);
   // The folder text is used as it stands, expected to end with its backslash.
   if (maxthon2.size() <= 4 || !IsAbsolutePath(maxthon2)) return;
   present = 1;

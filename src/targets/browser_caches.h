@@ -38,8 +38,3 @@ class Ctheworldclean : public CPathListCleaner {
  public:
   explicit Ctheworldclean(const CleanerItemDesc& desc);
 };
-
-// The TheWorld program's path from its URL handler's command, or empty.
-std::wstring FindTheWorldProgram();
-// The name of the first Firefox profile folder whose name holds ".default", or empty.
-std::wstring FindFirefoxProfile();

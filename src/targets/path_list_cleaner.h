@@ -27,16 +27,6 @@ class CPathListCleaner : public ICleanerBase {
   const wchar_t* programName_;
 };
 
-// The folders patterns are built from.
-std::wstring LocalAppDataFolder();
-std::wstring AppDataFolder();
-std::wstring CommonDocumentsFolder();
-
-// A folder read from another program's settings is used only when it is an absolute
-// path (drive, colon, backslash, or a network path): a relative one would make the
-// patterns built from it point into whatever the current folder happens to be.
-bool IsAbsolutePath(std::wstring_view path);
-
 // A pattern of a table: a base folder and the text appended to it.
 enum class PatternBase {
   Profile,                // ProfileFolder

@@ -4,17 +4,7 @@
 
 #include "engine/cleaner_base.h"
 #include "platform/platform.h"
-
-std::wstring WindowsFolder;
-std::wstring ProfileFolder;
-std::wstring TempFolder;
-
-void FillBaseFolders() {
-  platform::ISystem& system = platform::System();
-  if (WindowsFolder.empty()) WindowsFolder = system.WindowsFolder();
-  if (ProfileFolder.empty()) ProfileFolder = system.KnownFolderPath(platform::KnownFolder::Profile);
-  if (TempFolder.empty()) TempFolder = system.TempPath();
-}
+#include "targets/program_folders.h"
 
 namespace {
 

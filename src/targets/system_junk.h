@@ -6,12 +6,6 @@
 
 class ICleanerBase;
 
-// Base folders, filled once during window set-up (each only while still empty).
-extern std::wstring WindowsFolder;  // no trailing backslash
-extern std::wstring ProfileFolder;  // no trailing backslash
-extern std::wstring TempFolder;     // ends in a backslash
-void FillBaseFolders();
-
 void ScanUserTempFilePaths(ICleanerBase* cleaner);
 void ScanWindowPrefetchPaths(ICleanerBase* cleaner);
 void ScanMsnRunTempPaths(ICleanerBase* cleaner);

@@ -16,6 +16,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/text.h"
 #include "registry/registry_backup.h"
+#include "targets/program_folders.h"
 #include "targets/system_junk.h"
 
 struct Report {

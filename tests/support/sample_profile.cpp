@@ -14,6 +14,7 @@
 #include "targets/app_caches.h"
 #include "targets/browser_caches.h"
 #include "targets/browser_privacy.h"
+#include "targets/program_folders.h"
 #include "targets/system_junk.h"
 
 using platform::KnownFolder;

@@ -3,6 +3,7 @@
 #include "targets/app_caches.h"
 #include "targets/browser_caches.h"
 #include "targets/browser_privacy.h"
+#include "targets/program_folders.h"
 
 using platform::RegistryRoot;
 

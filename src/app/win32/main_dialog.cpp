@@ -11,6 +11,7 @@
 #include "catalogue/scan_catalogue.h"
 #include "skin/quib_title_dlg.h"
 #include "skin/tooltip.h"
+#include "targets/program_folders.h"
 #include "targets/system_junk.h"
 
 namespace {
