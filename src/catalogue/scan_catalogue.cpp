@@ -1,5 +1,6 @@
 #include "catalogue/scan_catalogue.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/settings.h"
@@ -119,7 +120,7 @@ void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree, ResultCallback
     desc.title = row.title;
     desc.description = row.description;
     desc.recommended = row.recommended;
-    desc.categoryNode = groupNodes[size_t(row.group)];
+    desc.categoryNode = groupNodes.at(size_t(row.group));
     std::unique_ptr<ICleanerBase> cleaner = row.make(desc);
     if (row.droppedWhenAbsent && !cleaner->present) continue;
     items.push_back(std::move(cleaner));
@@ -132,12 +133,16 @@ void TreeFill(CleanerList& items, ISelectionTree& tree) {
       for (const auto& item : items)
         Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
     });
+  // The group nodes are the tree's top nodes, in the catalogue's order of groups.
+  std::vector<TreeItem> groupNodes;
+  for (TreeItem node = tree.GetChildItem(0); node; node = tree.GetNextSiblingItem(node)) groupNodes.push_back(node);
   TreeItem previousGroup = 0;
   for (const auto& item : items) {
     item->itemNode = tree.InsertItem(item->title, item->categoryNode);
     if (item->categoryNode != previousGroup) {
-      const std::wstring label = tree.GetItemText(item->categoryNode);
-      if (label == L"高级路径" || label == L"注册表")
+      const auto group =
+          Group(std::find(groupNodes.begin(), groupNodes.end(), item->categoryNode) - groupNodes.begin());
+      if (group == kAdvanced || group == kRegistry)
         tree.Collapse(item->categoryNode);
       else
         tree.Expand(item->categoryNode);
