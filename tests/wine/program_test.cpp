@@ -202,10 +202,16 @@ class Program : public ::testing::Test {
   }
   void Screenshot(const char* name) {
     SetForegroundWindow(window_);
-    SetCursorPos(0, 0);  // no tooltip over the window
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SaveSettledScreenshot(window_, name);
+  }
+  // The window drawn whole before it is saved: shown, no tooltip over it, its frame and
+  // every child redrawn, and a moment for the drawing to reach the screen.
+  static void SaveSettledScreenshot(HWND window, const char* name) {
+    WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 5s);
+    SetCursorPos(0, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Sleep(300);
-    SaveScreenshot(window_, g_screenshots + "/" + name);
+    SaveScreenshot(window, g_screenshots + "/" + name);
   }
   // Junk in the temporary folder, which the item "用户临时文件" scans.
   std::vector<fs::path> MakeJunk(int files) {
@@ -457,7 +463,7 @@ TEST_F(Program, BrowserNoticeFollowsACleaningRunWhileABrowserRuns) {
   HWND notice = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (notice = FindWindowW(nullptr, L"清理工具提示")) != nullptr; }, 10s));
   if (notice) {
-    SaveScreenshot(notice, g_screenshots + "/main-window-browser-notice.bmp");
+    SaveSettledScreenshot(notice, "main-window-browser-notice.bmp");
     PostMessageW(notice, WM_COMMAND, IDOK, 0);
   }
   TerminateProcess(dummy.hProcess, 0);
