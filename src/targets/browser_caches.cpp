@@ -20,13 +20,21 @@ CIEClean::CIEClean(const CleanerItemDesc& desc) : CPathListCleaner(desc, Running
            ProfileFolder + L"\\AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files\\*.*"};
 }
 
-C360Clean::C360Clean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"360se.exe") {
-  const std::wstring root = ProfileFolder + L"\\Application Data\\360se";
-  if (!Exists(root + L"\\data") || !Exists(root + L"\\Apps") || !Exists(root + L"\\extensions")) return;
+CProfileBrowserClean::CProfileBrowserClean(const CleanerItemDesc& desc, const ProfileBrowser& browser)
+    : CPathListCleaner(desc, RunningCheck::Program, browser.program) {
+  const std::wstring root = ProfileFolder + browser.folder;
+  for (const wchar_t* marker : browser.markers)
+    if (!Exists(root + marker)) return;
   present = 1;
-  paths = {root + L"\\data\\history.dat", root + L"\\data\\ico\\*.*", root + L"\\data\\snapcache\\*.*",
-           root + L"\\data\\DailyBackup\\err\\*.*", root + L"\\Hang\\*.*"};
+  for (const wchar_t* pattern : browser.patterns) paths.push_back(root + pattern);
 }
+
+C360Clean::C360Clean(const CleanerItemDesc& desc)
+    : CProfileBrowserClean(desc, {L"360se.exe",
+                                  L"\\Application Data\\360se",
+                                  {L"\\data", L"\\Apps", L"\\extensions"},
+                                  {L"\\data\\history.dat", L"\\data\\ico\\*.*", L"\\data\\snapcache\\*.*",
+                                   L"\\data\\DailyBackup\\err\\*.*", L"\\Hang\\*.*"}}) {}
 
 CFireFoxClean::CFireFoxClean(const CleanerItemDesc& desc)
     : CPathListCleaner(desc, RunningCheck::Program, L"firefox.exe") {
@@ -36,22 +44,19 @@ CFireFoxClean::CFireFoxClean(const CleanerItemDesc& desc)
   paths = {LocalAppDataFolder() + L"\\Mozilla\\Firefox\\Profiles\\" + profile + L"\\*.*"};
 }
 
-CChromClean::CChromClean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"Chrome.exe") {
-  const std::wstring folder = ProfileFolder + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default";
-  if (!Exists(folder)) return;
-  present = 1;
-  paths = {folder + L"\\Cache\\*.*", folder + L"\\Media Cache\\*.*"};
-}
+CChromClean::CChromClean(const CleanerItemDesc& desc)
+    : CProfileBrowserClean(desc, {L"Chrome.exe",
+                                  L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default",
+                                  {L""},
+                                  {L"\\Cache\\*.*", L"\\Media Cache\\*.*"}}) {}
 
 CKSogoClean::CKSogoClean(const CleanerItemDesc& desc)
-    : CPathListCleaner(desc, RunningCheck::Program, L"sogouexplorer.exe") {
-  const std::wstring root = ProfileFolder + L"\\Application Data\\SogouExplorer";
-  if (!Exists(root + L"\\WebKit\\Cache")) return;
-  present = 1;
-  for (const wchar_t* folder : {L"\\DailyBackup", L"\\WebKit\\Cache", L"\\FavIcon", L"\\Thumbnails", L"\\crashdump",
-                                L"\\temp", L"\\thumbnails", L"\\download", L"\\cache"})
-    paths.push_back(root + folder + L"\\*.*");
-}
+    : CProfileBrowserClean(
+          desc, {L"sogouexplorer.exe",
+                 L"\\Application Data\\SogouExplorer",
+                 {L"\\WebKit\\Cache"},
+                 {L"\\DailyBackup\\*.*", L"\\WebKit\\Cache\\*.*", L"\\FavIcon\\*.*", L"\\Thumbnails\\*.*",
+                  L"\\crashdump\\*.*", L"\\temp\\*.*", L"\\thumbnails\\*.*", L"\\download\\*.*", L"\\cache\\*.*"}}) {}
 
 CMaxthonclean::CMaxthonclean(const CleanerItemDesc& desc)
     : CPathListCleaner(desc, RunningCheck::Program, L"maxthon3.exe") {
@@ -75,12 +80,11 @@ CMaxthonclean::CMaxthonclean(const CleanerItemDesc& desc)
     paths.push_back(maxthon2 + file);
 }
 
-COperaclean::COperaclean(const CleanerItemDesc& desc) : CPathListCleaner(desc, RunningCheck::Program, L"Opera.exe") {
-  const std::wstring root = ProfileFolder + L"\\Local Settings\\Application Data\\Opera\\Opera";
-  if (!Exists(root + L"\\cache")) return;
-  present = 1;
-  for (const wchar_t* folder : {L"\\cache\\*.*", L"\\icons\\*.*", L"\\opcache\\*.*"}) paths.push_back(root + folder);
-}
+COperaclean::COperaclean(const CleanerItemDesc& desc)
+    : CProfileBrowserClean(desc, {L"Opera.exe",
+                                  L"\\Local Settings\\Application Data\\Opera\\Opera",
+                                  {L"\\cache"},
+                                  {L"\\cache\\*.*", L"\\icons\\*.*", L"\\opcache\\*.*"}}) {}
 
 Ctheworldclean::Ctheworldclean(const CleanerItemDesc& desc)
     : CPathListCleaner(desc, RunningCheck::Program, L"theworld.exe") {
