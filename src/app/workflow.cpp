@@ -103,7 +103,7 @@ void ScanWorkflow::StartClean() {
 }
 
 void ScanWorkflow::PauseRun() {
-  if (!workerActive_ || !currentItem_.load() || RunState != kRunStateRunning) return;
+  if (!workerActive_ || !CurrentCleaner.load() || RunState != kRunStateRunning) return;
   RunState = kRunStateStopRequested;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   view_.SetPauseButtonSkin(IDB_RESUME, IDB_RESUME_HOT);
@@ -112,7 +112,7 @@ void ScanWorkflow::PauseRun() {
 }
 
 void ScanWorkflow::StopRun() {
-  if (!workerActive_ || !currentItem_.load()) return;
+  if (!workerActive_ || !CurrentCleaner.load()) return;
   RunState = kRunStateStopRequested;
   view_.SetPauseButtonSkin(IDB_PAUSE, IDB_PAUSE_HOT);
   tree_.SetRedraw(true);
@@ -251,7 +251,7 @@ void ScanWorkflow::ScanWorker() {
   tree_.Batch([&] {
     tree_.SetRedraw(false);
     for (const auto& item : items) {
-      currentItem_ = item.get();
+      CurrentCleaner = item.get();
       item->ResetCounters();
       tree_.SetItemText(item->itemNode, item->title);
       while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
@@ -261,7 +261,6 @@ void ScanWorkflow::ScanWorker() {
 
   RunTotals totals;
   for (const auto& item : items) {
-    currentItem_ = item.get();
     CurrentCleaner = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     tree_.Expand(item->categoryNode);
@@ -303,7 +302,6 @@ void ScanWorkflow::CleanWorker() {
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
-    currentItem_ = item.get();
     CurrentCleaner = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     const CleanedTotals before = item->cleaned;

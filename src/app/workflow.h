@@ -129,7 +129,6 @@ class ScanWorkflow {
   std::atomic<bool> runRefused_{false};
   std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
-  std::atomic<ICleanerBase*> currentItem_{nullptr};
   std::wstring registryBackupPath_;
   bool registryBackupFailed_ = false;
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).
@@ -144,7 +143,8 @@ class ScanWorkflow {
 
 // The workflow of the one main window; null once the window is going away.
 extern std::atomic<ScanWorkflow*> MainDialogInstance;
-// The item the running worker is processing; null before the first run.
+// The item the running worker is processing (while a scan starts, the item it is
+// resetting); null before the first run.
 extern std::atomic<ICleanerBase*> CurrentCleaner;
 // ResultCallback calls since a node's totals were last refreshed; never reset per run.
 extern std::atomic<uint32_t> NodeRefreshCounter;

@@ -1,6 +1,7 @@
 // The operating-system services the portable core relies on. Nothing here includes
 // windows.h: the Win32 build maps each call onto the named Win32 function
-// (platform/win32), tests and benchmarks use the in-memory model (platform/memory).
+// (platform/win32), tests and the native benchmarks use the in-memory model
+// (platform/memory).
 #pragma once
 
 #include <cstdint>

@@ -203,7 +203,7 @@ class MemorySystem : public ISystem {
   std::map<std::wstring, LockState> locks_;
 };
 
-// All three together, installed as the process-wide services while it lives.
+// Every service, installed as the process-wide services while it lives.
 class MemoryPlatform {
  public:
   MemoryPlatform();

@@ -66,7 +66,7 @@ class Win32System : public ISystem {
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
 };
 
-// All three, installed as the process-wide services while it lives.
+// Every service, installed as the process-wide services while it lives.
 class Win32Platform {
  public:
   Win32Platform();
