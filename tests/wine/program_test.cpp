@@ -578,7 +578,7 @@ TEST_F(Program, ContextActionsOpenTheFolderAndTheRegistryKeyOfAFinding) {
       },
       60s))
       << "the editor shows another key: " << ToUtf8(shown);
-  if (editor) SaveScreenshot(editor, g_screenshots + "/main-window-registry-editor.bmp");
+  if (editor) SaveSettledScreenshot(editor, "main-window-registry-editor.bmp");
   EndProcessesNamed(L"regedit.exe");
 }
 
