@@ -1,5 +1,6 @@
-// Owners of GDI objects, device contexts and selections, so that no exit path of a
-// painting function leaks one or leaves an object selected.
+// Owners of GDI objects, window device contexts and selections, so that no exit path of
+// a painting function leaks one or leaves an object selected. (The skin pictures lend
+// memory DCs from a pool of their own: see CImage::LendDC.)
 #pragma once
 
 #include <windows.h>
@@ -16,14 +17,7 @@ using ScopedBrush = platform::win32::UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using ScopedPen = platform::win32::UniqueHandle<GdiObjectTraits<HPEN>>;
 using ScopedFont = platform::win32::UniqueHandle<GdiObjectTraits<HFONT>>;
 using ScopedBitmap = platform::win32::UniqueHandle<GdiObjectTraits<HBITMAP>>;
-
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static HDC Invalid() { return nullptr; }
-  static void Close(HDC dc) { DeleteDC(dc); }
-};
-// A DC of CreateCompatibleDC.
-using ScopedMemoryDc = platform::win32::UniqueHandle<MemoryDcTraits>;
+using ScopedRegion = platform::win32::UniqueHandle<GdiObjectTraits<HRGN>>;
 
 // A window's DC, of its client area or of the whole window (the screen's for null).
 class ScopedWindowDc {

@@ -9,6 +9,7 @@
 #include "app/tick_states.h"
 #include "app/win32/context_actions.h"
 #include "catalogue/scan_catalogue.h"
+#include "skin/gdi_scope.h"
 #include "skin/quib_title_dlg.h"
 #include "skin/tooltip.h"
 #include "targets/program_folders.h"
@@ -338,9 +339,8 @@ void CQuibCleanerDlg::OnResize() {
   const int w = client.right, h = client.bottom;
   // The window's corners are cut by its shape; the outline lies beyond the other edges.
   const POINT outline[] = {{0, 3}, {3, 0}, {w - 1, 0}, {w + 10, 3}, {w + 10, h + 70}, {0, h + 70}};
-  if (HRGN region = CreatePolygonRgn(outline, 6, WINDING)) {
-    if (!SetWindowRgn(hwnd(), region, TRUE)) DeleteObject(region);  // the window owns it on success
-  }
+  ScopedRegion region(CreatePolygonRgn(outline, 6, WINDING));
+  if (region && SetWindowRgn(hwnd(), region.Get(), TRUE)) region.Detach();  // the window owns it now
   anchors_.Apply();
 }
 
