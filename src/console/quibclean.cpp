@@ -20,6 +20,7 @@
 #include "app/result_text.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
+#include "app/version.h"
 #include "app/workflow.h"
 #include "catalogue/memory_tree.h"
 #include "catalogue/scan_catalogue.h"
@@ -581,6 +582,11 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   fileOption->excludes(listOption);
   restore->add_flag("--json", request.json, "print one JSON document");
   restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
+  app.footer("quibclean --version prints the version.");
+  if (args.size() == 1 && args.front() == "--version") {
+    output.Out("quibclean " QUIB_VERSION "\n");
+    return 0;
+  }
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
       args.front() != "clean" && args.front() != "restore") {
     output.Err("quibclean: unknown command '" + args.front() +

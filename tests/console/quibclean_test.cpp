@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/version.h"
 #include "support/engine_fixture.h"
 #include "support/reg_file.h"
 #include "support/sample_profile.h"
@@ -82,6 +83,12 @@ TEST_F(QuibCleanTest, HelpExplainsTheCommandsAndOptions) {
   EXPECT_EQ(Run({"scan", "--help"}), 0);
   for (const char* word : {"--items", "--all", "--recommended", "--json", "config.ini"})
     EXPECT_NE(output.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(QuibCleanTest, VersionIsTheProjectVersion) {
+  ASSERT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(output.out, "quibclean " QUIB_VERSION "\n");
+  EXPECT_EQ(Run({"--version", "scan"}), 2) << "the version flag stands alone";
 }
 
 TEST_F(QuibCleanTest, ListShowsTheCatalogueWithStoredTicks) {
