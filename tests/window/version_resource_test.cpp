@@ -1,5 +1,5 @@
-// The version resource the program's script gives its .exe (this test program carries
-// the same resources): the project's one version, in the numbers and in the texts.
+// The version resource and the manifest the program's script gives its .exe (this test
+// program carries the same resources).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -44,4 +44,22 @@ TEST(VersionResource, CarriesTheProjectVersion) {
   EXPECT_EQ(VersionText(block, L"ProductName"), L"QuibCleaner");
   EXPECT_EQ(VersionText(block, L"FileDescription"), L"Quib一键清理");
   EXPECT_EQ(VersionText(block, L"OriginalFilename"), L"QuibCleaner.exe");
+}
+
+TEST(Manifest, RunsWithTheUsersRightsAndKeepsTheSystemCodePage) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string manifest(bytes, SizeofResource(nullptr, found));
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+  EXPECT_NE(manifest.find(">false</dpiAware>"), std::string::npos);
+  // Windows 7, 8, 8.1, and 10 and 11.
+  for (const char* os : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                         "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+    EXPECT_NE(manifest.find(os), std::string::npos) << os;
+  // The cleaning log is written in the system's ANSI code page: the manifest must not
+  // change it.
+  EXPECT_EQ(manifest.find("<activeCodePage"), std::string::npos);
+  EXPECT_NE(GetACP(), 65001u);
 }
