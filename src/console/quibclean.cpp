@@ -27,7 +27,6 @@
 #include "platform/text.h"
 #include "registry/registry_backup.h"
 #include "targets/program_folders.h"
-#include "targets/system_junk.h"
 
 namespace {
 

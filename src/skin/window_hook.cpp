@@ -1,5 +1,12 @@
 #include "skin/window_hook.h"
 
+namespace {
+
+// Carries the calls of RunOnWindowThread (a std::function in lParam).
+constexpr UINT kMsgRunCalls = WM_APP + 0x51;
+
+}  // namespace
+
 CWindowHook::~CWindowHook() {
   if (hwnd_ && IsWindow(hwnd_)) Unhook();
 }
@@ -23,6 +30,13 @@ CWindowHook* CWindowHook::FromWindow(HWND hwnd) {
   return reinterpret_cast<CWindowHook*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+void CWindowHook::RunOnWindowThread(const std::function<void()>& calls) {
+  if (GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId())
+    calls();
+  else
+    SendMessageW(hwnd_, kMsgRunCalls, 0, reinterpret_cast<LPARAM>(&calls));
+}
+
 LRESULT CWindowHook::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(platformProc_, hwnd_, message, wParam, lParam);
 }
@@ -33,6 +47,10 @@ LRESULT CALLBACK CWindowHook::HookProc(HWND hwnd, UINT message, WPARAM wParam, L
     const WNDPROC platform = self->platformProc_;
     self->Unhook();
     return CallWindowProcW(platform, hwnd, message, wParam, lParam);
+  }
+  if (message == kMsgRunCalls) {
+    (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
   }
   LRESULT result = 0;
   return self->OnWindowMessage(message, wParam, lParam, result) ? result : self->Default(message, wParam, lParam);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class CWindowHook {
  public:
   virtual ~CWindowHook();
@@ -13,6 +15,9 @@ class CWindowHook {
   HWND hwnd() const { return hwnd_; }
   // The object hooked to a window, or null.
   static CWindowHook* FromWindow(HWND hwnd);
+  // Runs the calls on the window's thread and waits for them: at once when called there,
+  // otherwise in one message sent to the window. A worker reaches windows only this way.
+  void RunOnWindowThread(const std::function<void()>& calls);
 
  protected:
   CWindowHook() = default;

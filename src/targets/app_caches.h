@@ -1,9 +1,6 @@
 // Caches of desktop applications: QQ, Flash, Tudou, TTPlayer and Xunlei Kankan.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "targets/path_list_cleaner.h"
 
 class CQQTalkCache : public CPathListCleaner {

@@ -15,7 +15,6 @@
 #include "targets/browser_caches.h"
 #include "targets/browser_privacy.h"
 #include "targets/program_folders.h"
-#include "targets/system_junk.h"
 
 using platform::KnownFolder;
 using platform::RegistryRoot;

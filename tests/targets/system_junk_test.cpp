@@ -1,3 +1,5 @@
+#include "targets/system_junk.h"
+
 #include "support/engine_fixture.h"
 
 namespace {

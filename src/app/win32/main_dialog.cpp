@@ -13,11 +13,9 @@
 #include "skin/quib_title_dlg.h"
 #include "skin/tooltip.h"
 #include "targets/program_folders.h"
-#include "targets/system_junk.h"
 
 namespace {
 
-constexpr UINT kMsgRunOnWindowThread = WM_APP + 1;
 constexpr UINT kMsgShowStatus = WM_APP + 2;
 constexpr UINT_PTR kInitialSelectionTimer = 300;
 constexpr UINT_PTR kStatusTimer = 301;
@@ -105,7 +103,6 @@ CQuibCleanerDlg::~CQuibCleanerDlg() {
 }
 
 BOOL CQuibCleanerDlg::OnInitDialog() {
-  windowThread_ = GetCurrentThreadId();
   HWND dialog = hwnd();
   using Anchor = AnchorLayout;
   for (auto [id, mode] : {std::pair{IDC_TREE, Anchor::kFill},
@@ -239,7 +236,7 @@ bool CQuibCleanerDlg::OnTimer(UINT_PTR id) {
   return true;
 }
 
-bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
     case kMsgShowStatus: {
       const ULONGLONG since = GetTickCount64() - statusShownAt_;
@@ -251,9 +248,6 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
     case kMsgShowBrowserNotice:
       workflow.ShowBrowserNotice();
-      return true;
-    case kMsgRunOnWindowThread:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return true;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != IDM_ABOUT) return false;
@@ -357,13 +351,6 @@ void CQuibCleanerDlg::OnDestroy() {
   if (tooltip_) DestroyWindow(tooltip_);
 }
 
-void CQuibCleanerDlg::OnWindowThread(const std::function<void()>& call) {
-  if (GetCurrentThreadId() == windowThread_)
-    call();
-  else
-    SendMessageW(hwnd(), kMsgRunOnWindowThread, 0, reinterpret_cast<LPARAM>(&call));
-}
-
 // A scan reports its progress far more often than the line can be read, and each repaint
 // of it is a trip through the display system: the worker leaves the newest text and goes
 // on, and the window shows it at most every 50 ms. The last text set is always shown.
@@ -388,11 +375,11 @@ void CQuibCleanerDlg::ShowNewestStatus() {
 }
 
 void CQuibCleanerDlg::ShowButton(int controlId, bool show) {
-  OnWindowThread([&] { ShowWindow(GetDlgItem(hwnd(), controlId), show ? SW_SHOW : SW_HIDE); });
+  RunOnWindowThread([&] { ShowWindow(GetDlgItem(hwnd(), controlId), show ? SW_SHOW : SW_HIDE); });
 }
 
 void CQuibCleanerDlg::SetPauseButtonSkin(int normalImage, int hoverImage) {
-  OnWindowThread([&] {
+  RunOnWindowThread([&] {
     pauseButton_.SetSkin(UINT(normalImage), UINT(hoverImage));
     InvalidateRect(pauseButton_.hwnd(), nullptr, TRUE);
   });

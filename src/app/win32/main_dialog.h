@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,8 +64,6 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void OnResize();
   void OnDestroy();
   void CreateTreeTooltip();
-  // Runs the call on the window thread, waiting for it.
-  void OnWindowThread(const std::function<void()>& call);
   void ShowNewestStatus();
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
@@ -76,7 +73,6 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   HICON icon_ = nullptr;
   HIMAGELIST stateImages_ = nullptr;
   HWND tooltip_ = nullptr;
-  DWORD windowThread_ = 0;
   // The newest status text, waiting for the window thread to show it.
   std::mutex statusLock_;
   std::wstring newestStatus_;

@@ -4,8 +4,6 @@
 
 namespace {
 
-// Carries a batch of calls (a std::function in lParam) to the tree's own thread.
-constexpr UINT kMsgRunBatch = WM_APP + 0x51;
 // Labels are paths and registry locations: most fit the usual buffer, none is longer
 // than the longest path the system takes.
 constexpr size_t kUsualLabel = 1024, kLongestLabel = 65536;
@@ -15,12 +13,7 @@ TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
 
 }  // namespace
 
-bool CMutiTreeCtrl::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (message == kMsgRunBatch) {
-    (*reinterpret_cast<const std::function<void()>*>(lParam))();
-    result = 0;
-    return true;
-  }
+bool CMutiTreeCtrl::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
   if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && owner_) {
     const MSG mouse{hwnd(), message, wParam, lParam, DWORD(GetMessageTime()), {}};
     owner_->OnTreeMouse(mouse);
@@ -127,11 +120,6 @@ void CMutiTreeCtrl::SetRedraw(bool redraw) {
   if (redraw) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void CMutiTreeCtrl::Batch(const std::function<void()>& calls) {
-  if (GetWindowThreadProcessId(hwnd(), nullptr) == GetCurrentThreadId())
-    calls();
-  else
-    SendMessageW(hwnd(), kMsgRunBatch, 0, reinterpret_cast<LPARAM>(&calls));
-}
+void CMutiTreeCtrl::Batch(const std::function<void()>& calls) { RunOnWindowThread(calls); }
 
 void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
