@@ -6,7 +6,7 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(realpath -m "${1:-$top/build}")
 
 packages=(
   cmake g++ googletest libgtest-dev clang clang-format libclang-rt-14-dev nlohmann-json3-dev libcli11-dev

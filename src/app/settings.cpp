@@ -1,8 +1,11 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <optional>
 
+#include "platform/own_files.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -38,8 +41,8 @@ int64_t ParseInt64(const std::wstring& text) {
 
 int64_t ReadCounter(const wchar_t* key) { return ParseInt64(Settings.GetString(kSettingsSection, key, L"", false)); }
 
-void WriteCounter(const wchar_t* key, int64_t value) {
-  Settings.WriteString(kSettingsSection, key, std::to_wstring(value), false);
+bool WriteCounter(const wchar_t* key, int64_t value) {
+  return Settings.WriteString(kSettingsSection, key, std::to_wstring(value), false);
 }
 
 }  // namespace
@@ -59,28 +62,76 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   if (!usable_) return false;
   if (changing_.load() == std::this_thread::get_id()) {
     writes();
-    return true;
+    return !writeFailed_;
   }
   // Long enough for any other program's change, short enough not to hang the window.
   constexpr uint32_t kLockWaitMs = 5000;
   const auto lock = platform::System().TakeLock(kSettingsLockName, kLockWaitMs);
   if (!lock) return false;
   platform::IFileSystem& files = platform::Files();
-  draft_ = path_ + L".new";
-  if (!files.CopyWhole(path_, draft_)) {
+  const std::optional<std::string> before = files.ReadWhole(path_, kLargestSettingsBytes);
+  if (!before) {
     // Gone since it was bound (removed by hand): there is nothing to tear, so the
     // writes make it anew in place, as the ini writer makes a missing file.
-    if (files.PathExists(path_)) return false;
-    writes();
-    return true;
+    if (files.GetAttributes(path_)) return false;
+    writeFailed_ = false;
+    changing_ = std::this_thread::get_id();
+    draft_ = path_;
+  } else {
+    draft_ = NewDraft(*before);
+    if (draft_.empty()) return false;
+    writeFailed_ = false;
+    changing_ = std::this_thread::get_id();
   }
   struct Changing {  // ends the change however writes() ends
     std::atomic<std::thread::id>& changing;
     ~Changing() { changing = std::thread::id(); }
   } changing{changing_};
-  changing_ = std::this_thread::get_id();
   writes();
-  return files.FlushFile(draft_) && files.MoveOver(draft_, path_);
+  if (draft_ == path_) return !writeFailed_;
+  const bool replaced = !writeFailed_ && files.FlushFile(draft_) && IsOwnDraft(draft_) && ReplaceWith(draft_);
+  if (!replaced) platform::RemoveOwnFile(draft_);
+  return replaced;
+}
+
+// A draft is a file of this change's own, made new: a name already taken, by a link
+// another program planted or a draft a stopped program left, is never written through.
+// A plain file left by a stopped change is removed; a link is left alone and the next
+// name taken.
+std::wstring CIniFile::NewDraft(const std::string& contents) const {
+  platform::IFileSystem& files = platform::Files();
+  for (int attempt = 0; attempt < kDraftNames; ++attempt) {
+    std::wstring draft = path_ + L".new" + (attempt ? std::to_wstring(attempt) : L"");
+    platform::RemoveOwnFile(draft);
+    auto file = files.CreateForAppend(draft);
+    if (!file) continue;
+    const bool written = file->Write(contents.data(), contents.size()) && file->Flush() &&
+                         platform::ReachesItself(file->FinalPath(), draft);
+    file.reset();
+    if (written) return draft;
+    platform::RemoveOwnFile(draft);
+  }
+  return std::wstring();
+}
+
+// The draft is still the file this change made at its place: not swapped for a link
+// since, which the move would carry over config.ini.
+bool CIniFile::IsOwnDraft(const std::wstring& draft) const {
+  auto entry = platform::Files().OpenEntry(draft, platform::EntryKind::File, platform::OpenMode::Deleting);
+  return entry && platform::ReachesItself(entry->FinalPath(), draft);
+}
+
+// Another program reading config.ini holds it open without delete sharing (the ini
+// reader does, outside any change) and the replace is refused while it does: a reader
+// is done within milliseconds, so the replace is tried again for a while.
+bool CIniFile::ReplaceWith(const std::wstring& draft) const {
+  constexpr int kAttempts = 100;
+  constexpr auto kPause = std::chrono::milliseconds(20);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(kPause);
+    if (platform::Files().MoveOver(draft, path_)) return true;
+  }
+  return false;
 }
 
 bool CIniFile::HasSection(const std::wstring& section) const {
@@ -101,14 +152,15 @@ int32_t CIniFile::GetInt(const std::wstring& section, const std::wstring& key, i
   return platform::IniFiles().ReadInt(Source(), section, Escaped(key, escape), defaultValue);
 }
 
-void CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const {
-  WriteString(section, key, std::to_wstring(value), escape);
+bool CIniFile::WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const {
+  return WriteString(section, key, std::to_wstring(value), escape);
 }
 
-void CIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
+bool CIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
                            bool escape) const {
-  // A failed write is dropped.
-  Change([&] { platform::IniFiles().WriteString(Source(), section, Escaped(key, escape), value); });
+  return Change([&] {
+    if (!platform::IniFiles().WriteString(Source(), section, Escaped(key, escape), value)) writeFailed_ = true;
+  });
 }
 
 int CIniFile::EscapeKey(std::wstring& key) {
@@ -136,18 +188,23 @@ bool BindSettings() { return Settings.SetPath(SuiteFolder(platform::System().Mod
 std::wstring RegistryBackupFolder() { return SuiteFolder(platform::System().ModulePath()) + L"RegistryBackup\\"; }
 
 int64_t GetClearedCount() { return ReadCounter(kClearedCountKey); }
-void SetClearedCount(int64_t count) { WriteCounter(kClearedCountKey, count); }
+bool SetClearedCount(int64_t count) { return WriteCounter(kClearedCountKey, count); }
 int64_t GetClearedSize() { return ReadCounter(kClearedSizeKey); }
-void SetClearedSize(int64_t size) { WriteCounter(kClearedSizeKey, size); }
+bool SetClearedSize(int64_t size) { return WriteCounter(kClearedSizeKey, size); }
 
-void AddToClearedCounters(int32_t files, double bytes) {
+bool AddToClearedCounters(int32_t files, double bytes) {
+  // Without a settings file (a folder that cannot hold one) there are no counters to keep.
+  if (!Settings.usable()) return true;
   // Read and written in one change: another program's run adds its own, never over ours.
-  Settings.Change([&] {
+  return Settings.Change([&] {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     const int64_t count = GetClearedCount();
-    SetClearedCount(files > 0 && count > kMax - files ? kMax : count + files);
+    // A failed write fails the change, whose result is this one.
+    (void)SetClearedCount(files > 0 && count > kMax - files ? kMax : count + files);
     // Added as doubles and truncated toward zero; a sum beyond the 64-bit range stays at its end.
     const double size = double(GetClearedSize()) + bytes;
-    SetClearedSize(size >= 9.2233720368547758e18 ? kMax : size <= -9.2233720368547758e18 ? -kMax - 1 : int64_t(size));
+    (void)SetClearedSize(size >= 9.2233720368547758e18    ? kMax
+                         : size <= -9.2233720368547758e18 ? -kMax - 1
+                                                          : int64_t(size));
   });
 }

@@ -40,13 +40,16 @@ class CIniFile {
   std::wstring GetString(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
                          bool escape) const;
   int32_t GetInt(const std::wstring& section, const std::wstring& key, int32_t defaultValue, bool escape) const;
-  void WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const;
-  void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value, bool escape) const;
+  // False when the write did not reach the file (see Change).
+  [[nodiscard]] bool WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const;
+  [[nodiscard]] bool WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
+                                 bool escape) const;
   // Makes every write that writes() does one change of the file: under the settings
   // lock, the reads in it see the writes before them, and the file is replaced once
-  // when it returns. A change inside a change joins it. False, with the file as it was,
-  // when the lock stays held elsewhere or the file cannot be replaced.
-  bool Change(const std::function<void()>& writes) const;
+  // when it returns. A change inside a change joins it, and a write in it that fails
+  // fails it. False, with the file as it was, when no file is bound, the lock stays
+  // held elsewhere, a write fails or the file cannot be replaced.
+  [[nodiscard]] bool Change(const std::function<void()>& writes) const;
   // Replaces every "=" by "*"; the number of replacements.
   static int EscapeKey(std::wstring& key);
 
@@ -57,10 +60,19 @@ class CIniFile {
   // The file that reads and writes reach: the copy being changed, on the thread that
   // changes it; the file itself otherwise.
   const std::wstring& Source() const;
+  std::wstring NewDraft(const std::string& contents) const;
+  bool IsOwnDraft(const std::wstring& draft) const;
+  bool ReplaceWith(const std::wstring& draft) const;
+
+  // Names tried for the draft ("config.ini.new", "config.ini.new1" ...) when one is taken.
+  static constexpr int kDraftNames = 8;
+  // config.ini holds a line per item and a few more; a file far larger is not ours to copy.
+  static constexpr size_t kLargestSettingsBytes = 1 << 20;
 
   std::wstring path_;
   bool usable_ = false;
   mutable std::wstring draft_;
+  mutable bool writeFailed_ = false;  // a write of the change in progress failed
   mutable std::atomic<std::thread::id> changing_{};
 };
 
@@ -77,8 +89,11 @@ std::wstring RegistryBackupFolder();
 
 // Lifetime counters of what the cleaning runs deleted.
 int64_t GetClearedCount();
-void SetClearedCount(int64_t count);
+[[nodiscard]] bool SetClearedCount(int64_t count);
 int64_t GetClearedSize();
-void SetClearedSize(int64_t size);
-// Adds a cleaning run's file and byte totals to the counters.
-void AddToClearedCounters(int32_t files, double bytes);
+[[nodiscard]] bool SetClearedSize(int64_t size);
+// Adds a cleaning run's file and byte totals to the counters; false when config.ini
+// exists but could not be changed (the run's totals are then not counted).
+[[nodiscard]] bool AddToClearedCounters(int32_t files, double bytes);
+// What the status line and the console say when a change of config.ini was lost.
+inline constexpr wchar_t kSettingsNotSavedText[] = L"设置无法写入config.ini，本次更改没有保存。";

@@ -4,8 +4,11 @@
 
 namespace {
 
-void StoreTick(const ICleanerBase& item, bool ticked) {
-  Settings.WriteInt(kSettingsSection, item.settingsKey, ticked ? 2 : 1, false);
+// Without a settings file (a folder that cannot hold one) the ticks are not kept, by design.
+bool Stored(bool written) { return written || !Settings.usable(); }
+
+bool StoreTick(const ICleanerBase& item, bool ticked) {
+  return Settings.WriteInt(kSettingsSection, item.settingsKey, ticked ? 2 : 1, false);
 }
 
 void SetEveryRoot(ISelectionTree& tree, int tick) {
@@ -34,39 +37,36 @@ void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree) {
   tree.SetRedraw(true);
 }
 
-void StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode) {
-  Settings.Change([&] {
+bool StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode) {
+  // A failed write fails the change, whose result is this one.
+  return Stored(Settings.Change([&] {
     for (const auto& item : items)
-      StoreTick(*item, mode == 0 || mode == 1 ? IsItemChecked(tree, item->itemNode) : item->recommended != 0);
-  });
+      (void)StoreTick(*item, mode == 0 || mode == 1 ? IsItemChecked(tree, item->itemNode) : item->recommended != 0);
+  }));
 }
 
-void OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node) {
-  for (const auto& item : items) {
-    if (item->itemNode == node) {
-      StoreTick(*item, IsItemChecked(tree, node));
-      return;
-    }
-  }
-  StoreTickStates(items, tree, 1);  // a group, or a finding under an item
+bool OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node) {
+  for (const auto& item : items)
+    if (item->itemNode == node) return Stored(StoreTick(*item, IsItemChecked(tree, node)));
+  return StoreTickStates(items, tree, 1);  // a group, or a finding under an item
 }
 
-void SelectAllItems(CleanerList& items, ISelectionTree& tree) {
+bool SelectAllItems(CleanerList& items, ISelectionTree& tree) {
   SetEveryRoot(tree, 1);
   tree.SetRedraw(true);
-  StoreTickStates(items, tree, 1);
+  return StoreTickStates(items, tree, 1);
 }
 
-void SelectNoItems(CleanerList& items, ISelectionTree& tree) {
+bool SelectNoItems(CleanerList& items, ISelectionTree& tree) {
   SetEveryRoot(tree, 0);
-  StoreTickStates(items, tree, 1);
+  return StoreTickStates(items, tree, 1);
 }
 
-void SelectRecommendedItems(CleanerList& items, ISelectionTree& tree) {
+bool SelectRecommendedItems(CleanerList& items, ISelectionTree& tree) {
   for (const auto& item : items) {
     SetItemCheck(tree, item->itemNode, item->recommended);
     for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child))
       SetItemCheck(tree, child, item->recommended);
   }
-  StoreTickStates(items, tree, 2);
+  return StoreTickStates(items, tree, 2);
 }

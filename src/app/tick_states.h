@@ -7,10 +7,13 @@
 // Applies the stored states (2 ticked, 1 not, 0 or missing: the item's default; any
 // other value leaves the node alone). Nothing changes while the section is empty.
 void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree);
+// The functions that store states return false when config.ini exists but could not be
+// changed: the window then says the change was not saved.
+//
 // Writes every item's state: in mode 0 or 1 from its node's tick, otherwise from its default.
-void StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode);
+[[nodiscard]] bool StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode);
 // A check box of the tree was clicked (the tree has already changed the node).
-void OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node);
-void SelectAllItems(CleanerList& items, ISelectionTree& tree);
-void SelectNoItems(CleanerList& items, ISelectionTree& tree);
-void SelectRecommendedItems(CleanerList& items, ISelectionTree& tree);
+[[nodiscard]] bool OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node);
+[[nodiscard]] bool SelectAllItems(CleanerList& items, ISelectionTree& tree);
+[[nodiscard]] bool SelectNoItems(CleanerList& items, ISelectionTree& tree);
+[[nodiscard]] bool SelectRecommendedItems(CleanerList& items, ISelectionTree& tree);

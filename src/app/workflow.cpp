@@ -228,10 +228,17 @@ void ScanWorkflow::EndRegistryBackup(const CRegistryBackupFile& backup) {
   if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept);
 }
 
-void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, bool backupFailed) {
-  ResultCallback((backupFailed ? kRegistryBackupFailedText : L"") +
-                     FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
-                 NotifyStatusText, 0, 0);
+void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {
+  countersNotSaved_ = !AddToClearedCounters(totals.files, double(totals.bytes));
+  ShowSummary(
+      totals, 0,
+      std::wstring(backupFailed ? kRegistryBackupFailedText : L"") + (countersNotSaved_ ? kSettingsNotSavedText : L""));
+}
+
+void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes) {
+  ResultCallback(
+      notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
+      NotifyStatusText, 0, 0);
 }
 
 void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden) {
@@ -282,13 +289,12 @@ void ScanWorkflow::ScanWorker() {
     }
     if (StopRequested()) break;
   }
-  if (backup) EndRegistryBackup(*backup);
-  ShowSummary(totals, scanOnly, backup && backup->Failed());
-
   if (scanOnly) {
+    ShowSummary(totals, scanOnly);
     ShowButtons({IDC_CLEAN}, {IDC_SCAN, IDC_PAUSE, IDC_STOP});
   } else {
-    AddToClearedCounters(totals.files, double(totals.bytes));
+    EndRegistryBackup(*backup);
+    EndCleaningRun(totals, backup->Failed());
     ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
     if (BrowserWarningPending) view_.PostBrowserNotice();
   }
@@ -314,10 +320,9 @@ void ScanWorkflow::CleanWorker() {
     if (StopRequested()) break;
   }
   EndRegistryBackup(*backup);
-  ShowSummary(totals, 0, backup->Failed());
+  EndCleaningRun(totals, backup->Failed());
   ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
   tree_.SetRedraw(true);
-  AddToClearedCounters(totals.files, double(totals.bytes));
   if (BrowserWarningPending) view_.PostBrowserNotice();
   view_.RepaintWindow();
 }

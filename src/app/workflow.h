@@ -76,6 +76,8 @@ class ScanWorkflow {
   // run has ended.
   const std::wstring& RegistryBackupPath() const { return registryBackupPath_; }
   bool RegistryBackupFailed() const { return registryBackupFailed_; }
+  // The last cleaning run's totals could not be added to the counters in config.ini.
+  bool CountersNotSaved() const { return countersNotSaved_; }
   // Waits until the worker, if any, has ended.
   void WaitForWorker();
   // The window is going away: requests a stop and no longer lets results reach it.
@@ -117,7 +119,9 @@ class ScanWorkflow {
   // Takes the backup back from the items, keeps what became of it, and removes the
   // oldest backups beyond the bound once this run has made one.
   void EndRegistryBackup(const CRegistryBackupFile& backup);
-  void ShowSummary(const RunTotals& totals, int32_t scanOnly, bool backupFailed = false);
+  // Adds a cleaning run's totals to the lifetime counters, then shows its summary.
+  void EndCleaningRun(const RunTotals& totals, bool backupFailed);
+  void ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes = std::wstring());
   void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
   // Lists the findings that are waiting, in one go (worker thread).
   void FlushFindings();
@@ -131,6 +135,7 @@ class ScanWorkflow {
   std::atomic<bool> closing_{false};
   std::wstring registryBackupPath_;
   bool registryBackupFailed_ = false;
+  bool countersNotSaved_ = false;
   // A scan's findings on their way into the tree, listed a batch at a time (worker thread).
   struct PendingFinding {
     std::wstring text;

@@ -30,5 +30,6 @@ std::span<const CatalogueItem> CatalogueItems();
 // (leaving out an application item whose application is not installed).
 void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree, ResultCallbackFn resultCallback);
 // Inserts one node per cleaner under its group, opens or closes the groups, and on a
-// first run writes every item's default tick state to the settings.
-void TreeFill(CleanerList& items, ISelectionTree& tree);
+// first run writes every item's default tick state to the settings; false when that
+// write was lost.
+[[nodiscard]] bool TreeFill(CleanerList& items, ISelectionTree& tree);

@@ -240,12 +240,20 @@ void AddCleanRecords(const ScanWorkflow& workflow, nlohmann::json& json, std::st
   if (!backup.empty()) text += "registry backup (undo with 'quibclean restore FILE'): " + Utf8(backup) + "\n";
   if (workflow.RegistryBackupFailed())
     text += "registry backup could not be written: the registry entries it could not hold were not deleted\n";
+  json["countersSaved"] = !workflow.CountersNotSaved();
   json["clearedCount"] = GetClearedCount();
   json["clearedSize"] = GetClearedSize();
   json["cleaningLog"] = Utf8(CleanLogPath());
   text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
           " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
   text += "cleaning log: " + Utf8(CleanLogPath()) + "\n";
+}
+
+// False, said on stderr, when the run's totals could not be added to the counters.
+bool SettingsSaved(const ScanWorkflow& workflow, ConsoleOutput& output) {
+  if (!workflow.CountersNotSaved()) return true;
+  output.Err("quibclean: config.ini could not be changed: this run's totals were not added to the counters.\n");
+  return false;
 }
 
 nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
@@ -331,7 +339,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   text += summary;
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
-  return complete ? 0 : kEntriesLeft;
+  return complete && SettingsSaved(workflow, output) ? 0 : kEntriesLeft;
 }
 
 // The scan's report, written as the run goes. Each finding is written when the worker
@@ -462,6 +470,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
   text += summary;
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
+  if (!SettingsSaved(workflow, output)) return kEntriesLeft;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode) && item->cleaned.left > 0) return kEntriesLeft;
   return 0;
@@ -667,7 +676,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
 
   BindSettings();
   if (request.command == "clean") OpenCleanLog();
-  TreeFill(workflow.items, tree);
+  if (!TreeFill(workflow.items, tree))
+    output.Err("quibclean: config.ini could not be changed: the items' default ticks were not stored.\n");
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);
   const int code = request.command == "list"   ? List(workflow.items, tree, request, output)

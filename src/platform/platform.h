@@ -77,6 +77,8 @@ class IAppendFile {
   virtual bool Write(const char* bytes, size_t count) = 0;
   // Writes what was written through to the disk (FlushFileBuffers).
   virtual bool Flush() = 0;
+  // GetFinalPathNameByHandleW: the file this handle reaches; empty when unreadable.
+  virtual std::wstring FinalPath() = 0;
 };
 
 enum class EntryKind : uint8_t { File, Folder };
@@ -128,7 +130,7 @@ class IFileSystem {
   // Creates a file that must not exist yet (CREATE_NEW) and opens it for appending,
   // sharing reading; null when it exists or cannot be created.
   virtual std::unique_ptr<IAppendFile> CreateForAppend(const std::wstring& path) = 0;
-  // Creates the file when it is missing (open-always, sharing reading) and closes it.
+  // Creates the file when it is missing (open-always, sharing every way) and closes it.
   virtual bool CreateIfMissing(const std::wstring& path) = 0;
   // CreateDirectoryW; true when the folder is there afterwards, made now or before.
   virtual bool CreateFolder(const std::wstring& path) = 0;

@@ -11,6 +11,8 @@ class CQuibTitleDlg : public CSkinDialog {
 
   CSkinCheck doNotShowAgain;
   CSkinButton okButton;
+  // False when the choice could not be written to config.ini.
+  bool choiceSaved = true;
 
  protected:
   BOOL OnInitDialog() override;

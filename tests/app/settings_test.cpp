@@ -41,7 +41,7 @@ TEST_F(SettingsTest, BindingCreatesAMissingFileBesideTheSuite) {
   EXPECT_TRUE(fs.PathExists(kConfig));
   EXPECT_EQ(fs.FileBytes(kConfig), "");
   EXPECT_FALSE(Settings.HasSection(kSettingsSection));
-  Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", 2, false);
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", 2, false));
   EXPECT_TRUE(Settings.HasSection(kSettingsSection));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanRecycleBin", 7, false), 7);
@@ -53,9 +53,10 @@ TEST_F(SettingsTest, UnusableFileReadsEmptyAndDropsWrites) {
   EXPECT_FALSE(Settings.usable());
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ShowScanTitle", 5, false), 0);
   EXPECT_EQ(Settings.GetString(kSettingsSection, L"x", L"default", false), L"");
-  Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false);
-  SetClearedCount(3);
+  EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false));
+  EXPECT_FALSE(SetClearedCount(3));
   EXPECT_EQ(GetClearedCount(), 0);
+  EXPECT_TRUE(AddToClearedCounters(3, 10.0));  // no counters kept, so none lost
   EXPECT_FALSE(fs.PathExists(L"Q:\\gone\\config.ini"));
 
   CIniFile onFolder;
@@ -68,10 +69,10 @@ TEST_F(SettingsTest, EscapeFlagTurnsEqualSignsIntoStars) {
   EXPECT_EQ(CIniFile::EscapeKey(key), 2);
   EXPECT_EQ(key, L"a*b*c");
   CIniFile ini(kConfig);
-  ini.WriteString(L"S", L"k=1", L"v", true);
+  ASSERT_TRUE(ini.WriteString(L"S", L"k=1", L"v", true));
   EXPECT_EQ(ini.GetString(L"S", L"k*1", L"", false), L"v");
   EXPECT_EQ(ini.GetString(L"S", L"k=1", L"", true), L"v");
-  ini.WriteInt(L"S", L"n", -12, false);
+  ASSERT_TRUE(ini.WriteInt(L"S", L"n", -12, false));
   EXPECT_EQ(ini.GetInt(L"S", L"n", 0, false), -12);
 }
 
@@ -91,19 +92,19 @@ TEST_F(SettingsTest, CountersParseLikeSignedDecimalAndAddRuns) {
       {L"99999999999999999999", INT64_MAX},
   };
   for (const Case& c : cases) {
-    Settings.WriteString(kSettingsSection, L"JunkFilesClearedCount", c.stored, false);
+    ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedCount", c.stored, false));
     EXPECT_EQ(GetClearedCount(), c.read) << platform::ToUtf8(c.stored);
   }
 
-  SetClearedCount(100);
-  Settings.WriteString(kSettingsSection, L"JunkFilesClearedSize", L"not a number", false);
-  AddToClearedCounters(5, 4096.9);
+  ASSERT_TRUE(SetClearedCount(100));
+  ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedSize", L"not a number", false));
+  EXPECT_TRUE(AddToClearedCounters(5, 4096.9));
   EXPECT_EQ(GetClearedCount(), 105);
   EXPECT_EQ(GetClearedSize(), 4096);
   EXPECT_EQ(Settings.GetString(kSettingsSection, L"JunkFilesClearedCount", L"", false), L"105");
 
-  SetClearedCount(INT64_MAX);
-  AddToClearedCounters(1, 0);  // stays at the end of the range instead of wrapping
+  ASSERT_TRUE(SetClearedCount(INT64_MAX));
+  EXPECT_TRUE(AddToClearedCounters(1, 0));  // stays at the end of the range instead of wrapping
   EXPECT_EQ(GetClearedCount(), INT64_MAX);
 }
 
@@ -113,8 +114,8 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
   fs.SetFileBytes(kConfig, "[Contribution]\r\nScanChrome=2\r\nJunkFilesClearedCount=4\r\n");
   ASSERT_TRUE(BindSettings());
   struct Ended {};
-  EXPECT_THROW(Settings.Change([] {
-    Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false);
+  EXPECT_THROW((void)Settings.Change([] {
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
     EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);  // the change reads its own writes
     throw Ended{};
   }),
@@ -122,22 +123,26 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\nJunkFilesClearedCount=4\r\n");
 
   EXPECT_TRUE(Settings.Change([] {
-    Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false);
-    Settings.WriteInt(kSettingsSection, L"ScanCookie", 2, false);  // joins the change
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanCookie", 2, false));  // joins the change
   }));
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=1\r\nJunkFilesClearedCount=4\r\nScanCookie=2\r\n");
   EXPECT_FALSE(fs.PathExists(kConfig + L".new"));
 
-  // Held open by another program, the file cannot be replaced: the write is dropped
-  // and the file stays as it was.
-  const int hold = fs.HoldOpen(kConfig);
-  Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false);
-  fs.Release(hold);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+  // Held open by another program for good, the file cannot be replaced: the write is
+  // reported lost and the file stays as it was, with no draft left beside it.
+  for (auto sharing : {platform::memory::MemoryFileSystem::Sharing::Nothing,
+                       platform::memory::MemoryFileSystem::Sharing::ReadingAndWriting}) {
+    const int hold = fs.HoldOpen(kConfig, sharing);
+    EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false));
+    fs.Release(hold);
+    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+    EXPECT_FALSE(fs.PathExists(kConfig + L".new"));
+  }
 
   // Removed by hand since it was bound, the file is made anew.
   fs.Remove(kConfig);
-  Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false);
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false));
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\n");
 }
 
@@ -146,11 +151,42 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
 TEST_F(SettingsTest, CountersAddedAtOnceAreAllKept) {
   ASSERT_TRUE(BindSettings());
   auto add = [] {
-    for (int i = 0; i < 50; ++i) AddToClearedCounters(1, 10.0);
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(AddToClearedCounters(1, 10.0));
   };
   std::thread other(add);
   add();
   other.join();
   EXPECT_EQ(GetClearedCount(), 100);
   EXPECT_EQ(GetClearedSize(), 1000);
+}
+
+// Another program reading config.ini (its ini reader holds the file without delete
+// sharing for as long as it reads) refuses the replace for a moment: the change waits
+// for it instead of losing a run's counts.
+TEST_F(SettingsTest, AReplaceRefusedForAMomentIsTriedAgain) {
+  ASSERT_TRUE(BindSettings());
+  ASSERT_TRUE(SetClearedCount(7));
+  const int hold = fs.HoldOpen(kConfig, platform::memory::MemoryFileSystem::Sharing::ReadingAndWriting);
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    fs.Release(hold);
+  });
+  EXPECT_TRUE(AddToClearedCounters(3, 30.0));
+  reader.join();
+  EXPECT_EQ(GetClearedCount(), 10);
+  EXPECT_EQ(GetClearedSize(), 30);
+}
+
+// The program's folder is the user's: a link planted under the draft's name is neither
+// written through nor moved over config.ini, and the user's file it points at stays.
+TEST_F(SettingsTest, ALinkPlantedAsTheDraftIsNeverWrittenThrough) {
+  const std::wstring userFile = L"C:\\Users\\user\\Documents\\letter.txt";
+  fs.SetFileBytes(userFile, "dear user");
+  fs.SetFileBytes(kConfig, "[Contribution]\r\nScanChrome=2\r\n");
+  ASSERT_TRUE(BindSettings());
+  for (const wchar_t* draft : {L".new", L".new1"}) fs.AddFileLink(kConfig + draft, userFile);
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+  EXPECT_EQ(fs.FileBytes(userFile), "dear user");
+  EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=1\r\n");
 }

@@ -218,7 +218,7 @@ TEST_F(WorkflowTest, CleanMarksAnItemOnce) {
 
 TEST_F(WorkflowTest, OneClickDeletesWhileScanningAndListsNothing) {
   AddStandardItems();
-  SetClearedCount(100);
+  ASSERT_TRUE(SetClearedCount(100));
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
   EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub"));
@@ -233,10 +233,27 @@ TEST_F(WorkflowTest, OneClickDeletesWhileScanningAndListsNothing) {
   EXPECT_EQ(LogBytes().find("\r\n清理时间:"), 0u);
 }
 
+// A run's counts that config.ini cannot take (held by another program for good) are
+// said to be lost, on the status line and to the console, never dropped in silence.
+TEST_F(WorkflowTest, CountersThatCannotBeSavedAreReported) {
+  AddStandardItems();
+  ASSERT_TRUE(SetClearedCount(100));
+  const int hold = fs.HoldOpen(Settings.path());
+  Run(&ScanWorkflow::StartOneClickClean);
+  fs.Release(hold);
+  EXPECT_TRUE(workflow.CountersNotSaved());
+  EXPECT_EQ(view.LastStatus(), std::wstring(kSettingsNotSavedText) +
+                                   L"共清理 0 条注册表信息, 5 个文件, 1 个文件夹, 共 4.05 KB (4148 字节)\n");
+  EXPECT_EQ(GetClearedCount(), 100);
+
+  Run(&ScanWorkflow::StartOneClickClean);
+  EXPECT_FALSE(workflow.CountersNotSaved());
+}
+
 TEST_F(WorkflowTest, RunWithNothingTickedShowsZeroTotalsAndAddsNothing) {
   AddStandardItems();
   SetItemCheck(tree, group, 0);
-  SetClearedCount(7);
+  ASSERT_TRUE(SetClearedCount(7));
   Run(&ScanWorkflow::StartScan);
   EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
   Run(&ScanWorkflow::StartOneClickClean);
@@ -333,7 +350,7 @@ TEST_F(WorkflowTest, BrowserNoticeIsPostedOnlyAfterACleaningRun) {
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_EQ(view.Count(L"post-notice"), 2u);
 
-  Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false);  // "do not show again"
+  ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false));  // "do not show again"
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_EQ(view.Count(L"post-notice"), 2u);
   EXPECT_EQ(workflow.BrowserWarningPending, 0);
@@ -464,7 +481,7 @@ TEST_F(CleanSelectionTest, UntickedFindingsAreKeptAndOnlyWhatWasDeletedIsCounted
       AddRegistryItem(L"浏览器地址栏历史记录", platform::RegistryRoot::CurrentUser, kTypedUrls, ScanTypedUrls);
   reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url1", L"http://a.example/");
   reg.SetString(platform::RegistryRoot::CurrentUser, kTypedUrls, L"url2", L"http://b.example/");
-  SetClearedCount(10);
+  ASSERT_TRUE(SetClearedCount(10));
   Run(&ScanWorkflow::StartScan);
 
   // The user keeps one file and one typed address.
@@ -587,7 +604,8 @@ TEST_F(CleanSelectionTest, RegistryCleansAreBackedUpFirstAndOnlyWhenTheBackupCan
   EXPECT_EQ(reg.ValueNames(platform::RegistryRoot::CurrentUser, kTypedUrls), std::vector<std::wstring>{L"url2"});
   EXPECT_TRUE(workflow.RegistryBackupFailed());
   EXPECT_EQ(workflow.RegistryBackupPath(), L"");
-  EXPECT_EQ(view.LastStatus(), std::wstring(kRegistryBackupFailedText) +
+  // The full disk takes config.ini's change too, and the status line says so.
+  EXPECT_EQ(view.LastStatus(), std::wstring(kRegistryBackupFailedText) + kSettingsNotSavedText +
                                    L"共清理 0 条注册表信息, 0 个文件, 0 个文件夹, 共 0 字节 (0 字节)\n");
   EXPECT_EQ(tree.GetItemText(urls->itemNode), L"浏览器地址栏历史记录(1 项未清理)");
   EXPECT_EQ(ListRegistryBackups(folder).size(), kRegistryBackupsKept);

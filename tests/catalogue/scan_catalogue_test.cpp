@@ -19,7 +19,7 @@ class CatalogueTest : public EngineTest {
     ASSERT_TRUE(BindSettings());
     FillBaseFolders();
     ScanCatalogueBuild(items, tree, RecordReport);
-    TreeFill(items, tree);
+    ASSERT_TRUE(TreeFill(items, tree));
     ApplyStoredTickStates(items, tree);
   }
   std::vector<std::wstring> Keys() {
@@ -132,24 +132,31 @@ TEST_F(CatalogueTest, SelectionCommandsAndClicksStoreTheTicks) {
   LoadSampleProfile(memory);
   Build();
   const TreeItem finding = tree.InsertItem(L"C:\\found.tmp", items[4]->itemNode);  // under an unrecommended item
-  SelectNoItems(items, tree);
+  EXPECT_TRUE(SelectNoItems(items, tree));
   for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0, false), 1);
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckUnticked);
 
-  SelectAllItems(items, tree);
+  EXPECT_TRUE(SelectAllItems(items, tree));
   for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0, false), 2);
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckTicked);
 
-  SelectRecommendedItems(items, tree);
+  EXPECT_TRUE(SelectRecommendedItems(items, tree));
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckUnticked);  // findings follow their item's default
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0, false), 1);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
 
   ClickCheckBox(tree, items[0]->itemNode);  // an item: only its key
-  OnTreeNodeClicked(items, tree, items[0]->itemNode);
+  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
   ClickCheckBox(tree, items[27]->categoryNode);  // a group: every item is stored
-  OnTreeNodeClicked(items, tree, items[27]->categoryNode);
+  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[27]->categoryNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanSeAddressHistory", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+
+  // config.ini held by another program for good: every store says it was lost.
+  const int hold = memory.files.HoldOpen(Settings.path());
+  EXPECT_FALSE(SelectAllItems(items, tree));
+  EXPECT_FALSE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
+  memory.files.Release(hold);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
 }

@@ -146,7 +146,7 @@ class NoticeTest : public ::testing::Test {
     config = std::wstring(temp) + L"quib-notice-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
     DeleteFileW(config.c_str());
     ASSERT_TRUE(Settings.SetPath(config));
-    Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 7, false);
+    ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 7, false));
   }
   void TearDown() override {
     Settings = CIniFile();

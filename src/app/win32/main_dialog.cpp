@@ -150,7 +150,7 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   BindSettings();
   FillBaseFolders();
   ScanCatalogueBuild(workflow.items, tree, ResultCallback);
-  TreeFill(workflow.items, tree);
+  if (!TreeFill(workflow.items, tree)) SetStatusText(kSettingsNotSavedText);
 
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
   SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -208,7 +208,7 @@ void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
 void CQuibCleanerDlg::OnTreeClick() {
   // Only a press on a check box or an icon changes a tick.
   if (tree.lastPressItem && (tree.lastPressFlags & (TVHT_ONITEMSTATEICON | TVHT_ONITEMICON)))
-    OnTreeNodeClicked(workflow.items, tree, tree.lastPressItem);
+    ReportSettingsSaved(OnTreeNodeClicked(workflow.items, tree, tree.lastPressItem));
 }
 
 bool CQuibCleanerDlg::OnNotify(const NMHDR& header, LRESULT& result) {
@@ -299,18 +299,18 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
     case IDC_SELECT_ALL:
     case IDM_NODE_SELECT_ALL:
     case IDM_TREE_SELECT_ALL:
-      SelectAllItems(workflow.items, tree);
+      ReportSettingsSaved(SelectAllItems(workflow.items, tree));
       break;
     case IDC_SELECT_NONE:
     case IDM_NODE_SELECT_NONE:
     case IDM_TREE_SELECT_NONE:
-      SelectNoItems(workflow.items, tree);
+      ReportSettingsSaved(SelectNoItems(workflow.items, tree));
       break;
     case IDC_RECOMMENDED:
     case IDM_NODE_RECOMMENDED:
     case IDM_TREE_RECOMMENDED_TOO:
     case IDM_TREE_RECOMMENDED:
-      SelectRecommendedItems(workflow.items, tree);
+      ReportSettingsSaved(SelectRecommendedItems(workflow.items, tree));
       break;
     case IDM_OPEN_CONTAINING_FOLDER:
       OpenContainingFolder(tree);
@@ -392,4 +392,9 @@ void CQuibCleanerDlg::PostBrowserNotice() { PostMessageW(hwnd(), kMsgShowBrowser
 void CQuibCleanerDlg::ShowBrowserNoticeDialog() {
   CQuibTitleDlg notice;
   notice.DoModal(hwnd());
+  ReportSettingsSaved(notice.choiceSaved);
+}
+
+void CQuibCleanerDlg::ReportSettingsSaved(bool saved) {
+  if (!saved) SetStatusText(kSettingsNotSavedText);
 }

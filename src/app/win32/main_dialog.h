@@ -43,6 +43,8 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void RepaintWindow() override;
   void PostBrowserNotice() override;
   void ShowBrowserNoticeDialog() override;
+  // Says on the status line that a change of config.ini was lost.
+  void ReportSettingsSaved(bool saved);
 
   // CMutiTreeCtrl::Owner.
   void OnTreeClick() override;

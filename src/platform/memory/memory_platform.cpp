@@ -14,7 +14,8 @@ struct MemoryFileSystem::Node {
   uint64_t size = 0;
   std::string bytes;        // contents, when a test or the log wrote them
   std::wstring linkTarget;  // set for a folder link
-  int holds = 0;
+  int holds = 0;            // held by another program that shares nothing
+  int readers = 0;          // read by another program that shares reading and writing, not deletion
   std::map<std::wstring, std::shared_ptr<Node>> children;  // keyed by the folded name
 };
 
@@ -118,8 +119,9 @@ class MemoryFind : public IFindFile {
 
 class MemoryAppendFile : public IAppendFile {
  public:
-  MemoryAppendFile(std::shared_ptr<Node> node, std::optional<uint64_t>& spaceLeft, std::recursive_mutex& mutex)
-      : node_(std::move(node)), spaceLeft_(spaceLeft), mutex_(mutex) {}
+  MemoryAppendFile(std::shared_ptr<Node> node, std::wstring finalPath, std::optional<uint64_t>& spaceLeft,
+                   std::recursive_mutex& mutex)
+      : node_(std::move(node)), finalPath_(std::move(finalPath)), spaceLeft_(spaceLeft), mutex_(mutex) {}
   uint32_t Size() override {
     std::lock_guard lock(mutex_);
     return uint32_t(node_->size);
@@ -142,9 +144,11 @@ class MemoryAppendFile : public IAppendFile {
     return true;
   }
   bool Flush() override { return true; }
+  std::wstring FinalPath() override { return finalPath_; }
 
  private:
   std::shared_ptr<Node> node_;
+  std::wstring finalPath_;
   std::optional<uint64_t>& spaceLeft_;
   std::recursive_mutex& mutex_;
 };
@@ -278,12 +282,12 @@ void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attribut
   if (auto node = Resolve(path, false)) node->attributes = StoredAttributes(attributes);
 }
 
-int MemoryFileSystem::HoldOpen(const std::wstring& path) {
+int MemoryFileSystem::HoldOpen(const std::wstring& path, Sharing sharing) {
   const auto lock = Lock();
   auto node = Resolve(path, true);
   if (!node) return 0;
-  ++node->holds;
-  holds_[nextHold_] = node;
+  ++(sharing == Sharing::Nothing ? node->holds : node->readers);
+  holds_[nextHold_] = {node, sharing};
   return nextHold_++;
 }
 
@@ -291,7 +295,8 @@ void MemoryFileSystem::Release(int hold) {
   const auto lock = Lock();
   auto it = holds_.find(hold);
   if (it == holds_.end()) return;
-  --it->second->holds;
+  const auto& [node, sharing] = it->second;
+  --(sharing == Sharing::Nothing ? node->holds : node->readers);
   holds_.erase(it);
 }
 
@@ -356,7 +361,7 @@ std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path
 std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) {
   const auto lock = Lock();
   Resolved at = Walk(path, false);
-  if (!at.node || !at.parent || at.node->holds > 0) return nullptr;
+  if (!at.node || !at.parent || at.node->holds > 0 || at.node->readers > 0) return nullptr;
   if (kind == EntryKind::File && at.node->folder) return nullptr;
   if (mode == OpenMode::ProbingWrite && (at.node->folder || (at.node->attributes & kAttrReadOnly))) return nullptr;
   return std::make_unique<MemoryOpenEntry>(mutex_, std::move(at.node), std::move(at.parent), std::move(at.finalPath));
@@ -381,7 +386,7 @@ std::unique_ptr<IAppendFile> MemoryFileSystem::OpenForAppend(const std::wstring&
     node = Create(path, false);
   }
   if (node->folder || node->holds > 0) return nullptr;
-  return std::make_unique<MemoryAppendFile>(node, spaceLeft, mutex_);
+  return std::make_unique<MemoryAppendFile>(node, Walk(path, true).finalPath, spaceLeft, mutex_);
 }
 
 std::unique_ptr<IAppendFile> MemoryFileSystem::CreateForAppend(const std::wstring& path) {
@@ -389,7 +394,8 @@ std::unique_ptr<IAppendFile> MemoryFileSystem::CreateForAppend(const std::wstrin
   if (Resolve(path, false)) return nullptr;
   auto parent = Resolve(SplitLast(path).first, true);
   if (!parent || !parent->folder) return nullptr;
-  return std::make_unique<MemoryAppendFile>(Create(path, false), spaceLeft, mutex_);
+  auto node = Create(path, false);
+  return std::make_unique<MemoryAppendFile>(node, Walk(path, true).finalPath, spaceLeft, mutex_);
 }
 
 bool MemoryFileSystem::CreateFolder(const std::wstring& path) {
@@ -442,8 +448,8 @@ bool MemoryFileSystem::MoveOver(const std::wstring& from, const std::wstring& to
   const auto lock = Lock();
   const Resolved source = Walk(from, false);
   const Resolved target = Walk(to, false);
-  if (!source.node || source.node->folder || source.node->holds > 0) return false;
-  if (target.node && (target.node->folder || target.node->holds > 0)) return false;
+  if (!source.node || source.node->folder || source.node->holds > 0 || source.node->readers > 0) return false;
+  if (target.node && (target.node->folder || target.node->holds > 0 || target.node->readers > 0)) return false;
   auto parent = target.parent ? target.parent : Resolve(SplitLast(to).first, true);
   if (!parent || !parent->folder) return false;
   source.parent->children.erase(Folded(source.node->name));

@@ -44,9 +44,15 @@ class MemoryFileSystem : public IFileSystem {
   // Removes a file, link or folder with all it holds, whatever its attributes.
   void Remove(const std::wstring& path);
   void SetAttributes(const std::wstring& path, uint32_t attributes);
-  // Another program opens the file for reading and writing without sharing either:
-  // the write probe and deletion fail until the hold is released.
-  int HoldOpen(const std::wstring& path);
+  enum class Sharing {
+    // Another program opens the file for reading and writing without sharing either:
+    // the write probe and deletion fail until the hold is released.
+    Nothing,
+    // Another program reads it sharing reading and writing but not deletion, as the ini
+    // reader does: reads and writes go on, deletion and a replace are refused.
+    ReadingAndWriting,
+  };
+  int HoldOpen(const std::wstring& path, Sharing sharing = Sharing::Nothing);
   void Release(int hold);
   std::string FileBytes(const std::wstring& path) const;
   void SetFileBytes(const std::wstring& path, const std::string& bytes);
@@ -90,7 +96,7 @@ class MemoryFileSystem : public IFileSystem {
 
   mutable std::recursive_mutex mutex_;
   std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children
-  std::map<int, std::shared_ptr<Node>> holds_;
+  std::map<int, std::pair<std::shared_ptr<Node>, Sharing>> holds_;
   int nextHold_ = 1;
 };
 

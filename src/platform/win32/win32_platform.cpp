@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/text.h"
 #include "platform/win32/unique_handle.h"
 
 namespace platform::win32 {
@@ -47,27 +48,6 @@ class Win32Find : public IFindFile {
   FindEntry entry_;
 };
 
-class Win32AppendFile : public IAppendFile {
- public:
-  Win32AppendFile(UniqueFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
-  uint32_t Size() override { return GetFileSize(file_.Get(), nullptr); }
-  void Truncate() override {
-    // An append-only handle cannot shorten its file: a second handle, for writing, does.
-    UniqueFile writer(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (writer) SetEndOfFile(writer.Get());  // a failure leaves the log as it was: it only grows
-  }
-  bool Write(const char* bytes, size_t count) override {
-    DWORD written = 0;
-    return count <= MAXDWORD && WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr) && written == count;
-  }
-  bool Flush() override { return FlushFileBuffers(file_.Get()) != 0; }
-
- private:
-  UniqueFile file_;
-  std::wstring path_;
-};
-
 std::wstring FinalPathOf(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   DWORD length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
@@ -79,6 +59,31 @@ std::wstring FinalPathOf(HANDLE handle) {
   path.resize(length);
   return path;
 }
+
+class Win32AppendFile : public IAppendFile {
+ public:
+  Win32AppendFile(UniqueFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+  uint32_t Size() override { return GetFileSize(file_.Get(), nullptr); }
+  void Truncate() override {
+    // An append-only handle cannot shorten its file: a second handle, for writing, does,
+    // when it reaches the same file (the name may have been swapped for a link since).
+    UniqueFile writer(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::wstring final = FinalPathOf(file_.Get());
+    // A failure leaves the log as it was: it only grows.
+    if (writer && !final.empty() && EqualsNoCase(final, FinalPathOf(writer.Get()))) SetEndOfFile(writer.Get());
+  }
+  bool Write(const char* bytes, size_t count) override {
+    DWORD written = 0;
+    return count <= MAXDWORD && WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr) && written == count;
+  }
+  bool Flush() override { return FlushFileBuffers(file_.Get()) != 0; }
+  std::wstring FinalPath() override { return FinalPathOf(file_.Get()); }
+
+ private:
+  UniqueFile file_;
+  std::wstring path_;
+};
 
 class Win32OpenEntry : public IOpenEntry {
  public:
@@ -301,7 +306,9 @@ std::optional<std::string> Win32FileSystem::ReadWhole(const std::wstring& path, 
 
 bool Win32FileSystem::CreateIfMissing(const std::wstring& path) {
   UniqueFile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      // Shared every way: a settings change of another program must not find it refused.
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.IsValid();
 }
 
