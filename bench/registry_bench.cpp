@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/own_files.h"
 #include "platform/text.h"
 #include "platform/win32/win32_platform.h"
 #include "registry/reg_file.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     deletedWith = backed.deleted;
     if (file.Failed()) std::fprintf(stderr, "the backup could not be written in %s\n", argv[2]);
   }
-  PruneRegistryBackups(backups, 0);
+  for (const RegistryBackupInfo& made : ListRegistryBackups(backups)) platform::RemoveOwnFile(made.path);
   const double medianWith = Median(with), medianWithout = Median(without);
   std::printf("registry entries deleted per clean: %u with the backup, %u without\n", deletedWith, deletedWithout);
   std::printf("clean, median of %d: %.1f ms with the backup, %.1f ms without, ratio %.2f\n", repeats, medianWith * 1000,

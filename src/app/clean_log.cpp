@@ -1,5 +1,6 @@
 #include "app/clean_log.h"
 
+#include "platform/own_files.h"
 #include "platform/text.h"
 
 std::unique_ptr<platform::IAppendFile> CleanLog;
@@ -39,10 +40,15 @@ std::wstring CleanLogPath() {
   return path + L"QuibDeleteFile";
 }
 
-void OpenCleanLog() {
-  CleanLog = platform::Files().OpenForAppend(CleanLogPath());
-  if (!CleanLog) return;
+bool OpenCleanLog() {
+  const std::wstring path = CleanLogPath();
+  CleanLog = platform::Files().OpenForAppend(path);
+  // The program's folder is the user's: a link planted under the log's name would have
+  // the lines appended to, and the trim cut, whatever file it points at.
+  if (CleanLog && !platform::ReachesItself(CleanLog->FinalPath(), path)) CleanLog.reset();
+  if (!CleanLog) return false;
   if (CleanLog->Size() > kCleanLogTrimSize) CleanLog->Truncate();
+  return true;
 }
 
 void AppendCleaningTimeLine() {

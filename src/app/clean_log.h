@@ -15,7 +15,8 @@ inline constexpr size_t kLogLineMaxBytes = 510;
 
 std::wstring CleanLogPath();
 // Opens or creates the log for appending, and empties it when it has grown above 10 MiB.
-void OpenCleanLog();
+// False, and no log, when it cannot be opened or its name is a link to another file.
+bool OpenCleanLog();
 // "\r\n清理时间:2026年12月13日 9时5分7秒\r\n".
 void AppendCleaningTimeLine();
 // Appends the text in the ANSI code page. A text whose ANSI form exceeds 510 bytes is

@@ -225,7 +225,7 @@ void ScanWorkflow::EndRegistryBackup(const CRegistryBackupFile& backup) {
   for (const auto& item : items) item->registryBackup = nullptr;
   registryBackupPath_ = backup.Path();
   registryBackupFailed_ = backup.Failed();
-  if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept);
+  if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept, backup.Path());
 }
 
 void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {

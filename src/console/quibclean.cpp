@@ -244,9 +244,11 @@ void AddCleanRecords(const ScanWorkflow& workflow, nlohmann::json& json, std::st
   json["clearedCount"] = GetClearedCount();
   json["clearedSize"] = GetClearedSize();
   json["cleaningLog"] = Utf8(CleanLogPath());
+  json["cleaningLogWritten"] = CleanLog != nullptr;
   text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
           " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
-  text += "cleaning log: " + Utf8(CleanLogPath()) + "\n";
+  text += "cleaning log: " + Utf8(CleanLogPath()) +
+          (CleanLog ? "\n" : " (not written: it cannot be opened, or its name is a link to another file)\n");
 }
 
 // False, said on stderr, when the run's totals could not be added to the counters.

@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/own_files.h"
 #include "platform/text.h"
 #include "registry/registry_data.h"
 
@@ -61,6 +62,11 @@ std::optional<RegistryBackupInfo> BackupNamed(std::wstring_view name) {
   return info;
 }
 
+// The run's start, then its place among the runs of the same second.
+auto SortKey(const RegistryBackupInfo& i) {
+  return std::make_tuple(i.time.year, i.time.month, i.time.day, i.time.hour, i.time.minute, i.time.second, i.sequence);
+}
+
 }  // namespace
 
 CRegistryBackupFile::CRegistryBackupFile(std::wstring folder, const platform::LocalTime& start)
@@ -69,7 +75,9 @@ CRegistryBackupFile::CRegistryBackupFile(std::wstring folder, const platform::Lo
                                      start.minute, start.second)) {}
 
 bool CRegistryBackupFile::Create() {
-  if (!platform::Files().CreateFolder(folder_)) return false;
+  // The folder is beside the program, in a folder the user owns: a link planted in its
+  // place would carry the backups, and the bound's deletions, elsewhere.
+  if (!platform::Files().CreateFolder(folder_) || !IsOwnBackupFolder(folder_)) return false;
   // Another run may have started in the same second: a name after its, so that the
   // names sort as the runs came.
   int sequence = 1;
@@ -84,7 +92,7 @@ bool CRegistryBackupFile::Create() {
     return false;
   }
   const std::string start = RegFileStart();
-  if (!file_->Write(start.data(), start.size())) {
+  if (!platform::ReachesItself(file_->FinalPath(), path_) || !file_->Write(start.data(), start.size())) {
     // No empty file is left behind to be taken for a backup.
     file_.reset();
     if (auto made = platform::Files().OpenEntry(path_, platform::EntryKind::File, platform::OpenMode::Deleting))
@@ -151,23 +159,29 @@ std::vector<RegistryBackupInfo> ListRegistryBackups(const std::wstring& folder) 
       backups.push_back(std::move(*info));
     }
   }
-  auto newestFirst = [](const RegistryBackupInfo& a, const RegistryBackupInfo& b) {
-    const auto key = [](const RegistryBackupInfo& i) {
-      return std::make_tuple(i.time.year, i.time.month, i.time.day, i.time.hour, i.time.minute, i.time.second,
-                             i.sequence);
-    };
-    return key(a) > key(b);
-  };
-  std::sort(backups.begin(), backups.end(), newestFirst);
+  std::sort(backups.begin(), backups.end(),
+            [](const RegistryBackupInfo& a, const RegistryBackupInfo& b) { return SortKey(a) > SortKey(b); });
   return backups;
 }
 
-void PruneRegistryBackups(const std::wstring& folder, size_t keep) {
-  const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
-  for (size_t i = keep; i < backups.size(); ++i)
-    if (auto file =
-            platform::Files().OpenEntry(backups[i].path, platform::EntryKind::File, platform::OpenMode::Deleting))
-      file->Delete();
+bool IsOwnBackupFolder(const std::wstring& folder) {
+  return platform::IsOwnFolder(!folder.empty() && folder.back() == L'\\' ? folder.substr(0, folder.size() - 1)
+                                                                         : folder);
+}
+
+void PruneRegistryBackups(const std::wstring& folder, size_t keep, const std::wstring& current) {
+  if (!IsOwnBackupFolder(folder)) return;
+  const std::optional<RegistryBackupInfo> newest = BackupNamed(platform::FileNamePart(current));
+  if (!newest) return;
+  // Names are dates, and a clock that was once ahead leaves backups dated later than
+  // this run: those are neither counted nor removed, so that they cannot push out the
+  // backup of this run or the one before it. Of the others the newest are kept.
+  size_t kept = 0;
+  for (const RegistryBackupInfo& backup : ListRegistryBackups(folder)) {
+    if (SortKey(backup) > SortKey(*newest) || ++kept <= keep || platform::EqualsNoCase(backup.path, current)) continue;
+    // Only a plain file of ours at its place goes: never a link's target.
+    platform::RemoveOwnFile(backup.path);
+  }
 }
 
 RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys) {

@@ -78,8 +78,11 @@ struct RegistryBackupInfo {
 };
 // The backups in the folder, newest first; files not named as a backup are left out.
 std::vector<RegistryBackupInfo> ListRegistryBackups(const std::wstring& folder);
-// Deletes every backup but the newest keep.
-void PruneRegistryBackups(const std::wstring& folder, size_t keep);
+// True when folder (ending in a backslash) is a real folder at its place, not a link.
+bool IsOwnBackupFolder(const std::wstring& folder);
+// Deletes every backup but the newest keep, never current (the backup this run wrote)
+// nor one dated later than it; nothing when the folder is not a real folder of ours.
+void PruneRegistryBackups(const std::wstring& folder, size_t keep, const std::wstring& current);
 
 // What importing an export file put back.
 struct RegistryRestore {

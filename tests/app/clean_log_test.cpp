@@ -28,6 +28,20 @@ TEST_F(EngineTest, LogIsEmptiedAtStartOnlyAbove10MiB) {
   }
 }
 
+// The program's folder is the user's: a link planted as the log, to a user's file of
+// any size, is neither appended to nor cut.
+TEST_F(EngineTest, ALinkPlantedAsTheLogIsNeitherWrittenNorTrimmed) {
+  for (size_t size : {size_t(9), size_t(kCleanLogTrimSize) + 1}) {
+    const std::wstring userFile = L"C:\\Users\\user\\Documents\\book.txt";
+    fs.SetFileBytes(userFile, std::string(size, 'u'));
+    fs.Remove(kLog);
+    fs.AddFileLink(kLog, userFile);
+    EXPECT_FALSE(OpenCleanLog());
+    WriteLogText(L"line\r\n");
+    EXPECT_EQ(fs.FileBytes(userFile), std::string(size, 'u'));
+  }
+}
+
 TEST_F(EngineTest, EachCleaningRunStartsWithAnEmptyLineAndItsTime) {
   OpenLog();
   AppendCleaningTimeLine();

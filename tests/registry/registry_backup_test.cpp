@@ -158,15 +158,55 @@ TEST_F(RegistryBackupTest, BackupsAreListedNewestFirstAndTheOldestPruned) {
                                               L"20261213-093005.reg", L"20261101-000000.reg", L"20251231-235959.reg"}));
   EXPECT_EQ(ListRegistryBackups(folder)[3].time.month, 11);
 
-  PruneRegistryBackups(folder, 2);
+  PruneRegistryBackups(folder, 2, folder + L"20261213-093005_10.reg");
   names.clear();
   for (const RegistryBackupInfo& backup : ListRegistryBackups(folder)) names.push_back(backup.name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"20261213-093005_10.reg", L"20261213-093005_2.reg"}));
   for (const wchar_t* other : {L"notes.reg", L"readme.txt", L"20261213-093005_x.reg", L"20270101-000000.reg"})
     EXPECT_TRUE(fs.PathExists(folder + other)) << platform::ToUtf8(other);
 
+  // A clock that was once ahead: backups dated later than this run are neither counted
+  // nor removed, so this run's backup and the one before it stay.
+  for (int year = 2030; year < 2033; ++year) fs.AddFile(folder + platform::FormatText(L"%d0101-000000.reg", year));
+  fs.AddFile(folder + L"20261214-000000.reg");
+  PruneRegistryBackups(folder, 2, folder + L"20261213-093005_2.reg");
+  names.clear();
+  for (const RegistryBackupInfo& backup : ListRegistryBackups(folder)) names.push_back(backup.name);
+  EXPECT_EQ(names,
+            (std::vector<std::wstring>{L"20320101-000000.reg", L"20310101-000000.reg", L"20300101-000000.reg",
+                                       L"20261214-000000.reg", L"20261213-093005_10.reg", L"20261213-093005_2.reg"}));
+
   // A run in a second that already has backups is named after them.
   CRegistryBackupFile backup(folder, {2026, 12, 13, 9, 30, 5});
   CleanBoth(&backup);
   EXPECT_EQ(backup.Path(), folder + L"20261213-093005_11.reg");
+}
+
+// The backup folder is beside the program, in the user's folder: a link planted there
+// in its place is never written through, and the bound never deletes through it nor
+// through a backup-named link to a file elsewhere.
+TEST_F(RegistryBackupTest, LinksPlantedAmongTheBackupsAreNeverFollowed) {
+  const std::wstring elsewhere = L"C:\\Users\\user\\Documents\\Taxes\\";
+  for (int day = 1; day <= 3; ++day) fs.AddFile(elsewhere + platform::FormatText(L"202001%02d-000001.reg", day));
+  fs.AddFolder(L"C:\\QuibSafe");
+  fs.AddFolderLink(L"C:\\QuibSafe\\RegistryBackup", elsewhere.substr(0, elsewhere.size() - 1));
+  const std::vector<std::wstring> before = Dump();
+  CRegistryBackupFile linked(kBackupFolder, {2026, 12, 13, 9, 30, 5});
+  CleanBoth(&linked);
+  EXPECT_TRUE(linked.Failed());
+  EXPECT_EQ(Dump(), before);  // nothing deleted without its backup
+  PruneRegistryBackups(kBackupFolder, 1, std::wstring(kBackupFolder) + L"20261213-093005.reg");
+  for (int day = 1; day <= 3; ++day)
+    EXPECT_TRUE(fs.PathExists(elsewhere + platform::FormatText(L"202001%02d-000001.reg", day)));
+
+  fs.Remove(L"C:\\QuibSafe\\RegistryBackup");
+  fs.AddFolder(kBackupFolder);
+  const std::wstring letter = L"C:\\Users\\user\\Documents\\letter.txt";
+  fs.SetFileBytes(letter, "dear user");
+  fs.AddFileLink(std::wstring(kBackupFolder) + L"20200101-000001.reg", letter);
+  fs.AddFile(std::wstring(kBackupFolder) + L"20200102-000001.reg");
+  PruneRegistryBackups(kBackupFolder, 0, std::wstring(kBackupFolder) + L"20261213-093005.reg");
+  EXPECT_EQ(fs.FileBytes(letter), "dear user");
+  EXPECT_TRUE(fs.PathExists(std::wstring(kBackupFolder) + L"20200101-000001.reg"));  // the link is left alone
+  EXPECT_FALSE(fs.PathExists(std::wstring(kBackupFolder) + L"20200102-000001.reg"));
 }
