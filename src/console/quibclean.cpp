@@ -126,6 +126,7 @@ struct Request {
   std::string command;
   std::string restorePath;   // restore FILE
   bool listBackups = false;  // restore --list
+  bool anyFile = false;      // restore --any-file
   Selection selection = Selection::Stored;
   std::vector<std::string> keys;
   bool json = false;
@@ -511,17 +512,29 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
   return 0;
 }
 
-// Imports a backup through the program's own registry layer. The whole file is read and
-// checked first: a file that is not a well-formed export touches nothing.
+// Imports a backup through the program's own registry layer. The file is read and
+// checked first: a file that is not a well-formed export touches nothing. Of a backup of
+// this program, the sections a clean wrote whole are put back, and one cut short (by a
+// kill or a full disk) is named and left; any other file only with --any-file. Either
+// way only keys of the registry areas the items clean are written, and no value that
+// is there already is replaced.
 int Restore(const Request& request, ConsoleOutput& output) {
   const std::wstring path = platform::FromUtf8(request.restorePath);
-  const std::optional<RegFileParse> read = ReadRegFileAt(path);
-  if (!read) {
+  const std::optional<std::string> bytes = platform::Files().ReadWhole(path, kLargestRegFileBytes);
+  if (!bytes) {
     output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
                std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
     return kBadInput;
   }
-  const RegFileParse& parsed = *read;
+  const RegBackupRead backup = ReadRegBackup(*bytes);
+  if (!backup.isBackup && !request.anyFile) {
+    output.Err("quibclean: '" + request.restorePath +
+               "' is not a registry backup written by QuibCleaner; nothing was restored. To import it anyway, "
+               "add --any-file: only keys of the registry areas the items clean are written, and no value that is "
+               "there already is replaced.\n");
+    return kBadInput;
+  }
+  const RegFileParse parsed = backup.isBackup ? backup.parse : ParseRegFile(*bytes);
   if (!parsed.error.empty()) {
     output.Err("quibclean: '" + request.restorePath + "' is not a well-formed registry export: " + Utf8(parsed.error) +
                "; nothing was restored.\n");
@@ -530,20 +543,30 @@ int Restore(const Request& request, ConsoleOutput& output) {
   const auto lock = platform::System().TakeLock(kRunLockName, 0);
   if (!lock) return RefuseAnotherRun(output);
   const RegistryRestore restored = ImportRegFileKeys(parsed.keys);
-  nlohmann::json failed = nlohmann::json::array();
   std::string text = "restored " + std::to_string(restored.keys) + " keys and " + std::to_string(restored.values) +
                      " values from " + request.restorePath + "\n";
-  for (const std::wstring& entry : restored.failed) {
-    failed.push_back(Utf8(entry));
-    text += "  not restored (refused): " + Utf8(entry) + "\n";
-  }
-  const nlohmann::json json = {{"command", "restore"},
-                               {"file", request.restorePath},
-                               {"keys", restored.keys},
-                               {"values", restored.values},
-                               {"failed", failed}};
+  auto listed = [&](const std::vector<std::wstring>& entries, const std::string& why) {
+    nlohmann::json json = nlohmann::json::array();
+    for (const std::wstring& entry : entries) {
+      json.push_back(Utf8(entry));
+      text += "  " + why + ": " + Utf8(entry) + "\n";
+    }
+    return json;
+  };
+  nlohmann::json json = {
+      {"command", "restore"},
+      {"file", request.restorePath},
+      {"keys", restored.keys},
+      {"values", restored.values},
+      {"failed", listed(restored.failed, "not restored (refused)")},
+      {"outside", listed(restored.outside, "not restored (outside the registry areas QuibCleaner cleans)")},
+      {"existing", listed(restored.existing, "kept (a value of that name is there now)")}};
+  json["incompleteSection"] = backup.incomplete.empty() ? nlohmann::json() : nlohmann::json(Utf8(backup.incomplete));
+  if (!backup.incomplete.empty())
+    text += "  not restored: a section cut short (the clean was stopped or the disk was full), from " +
+            Utf8(backup.incomplete) + "\n";
   output.Out(request.json ? json.dump(2) + "\n" : text);
-  return restored.failed.empty() ? 0 : kEntriesLeft;
+  return restored.Complete() && backup.incomplete.empty() ? 0 : kEntriesLeft;
 }
 
 }  // namespace
@@ -590,6 +613,11 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   CLI::Option* listOption =
       restore->add_flag("--list", request.listBackups, "the backups beside config.ini, newest first");
   fileOption->excludes(listOption);
+  restore
+      ->add_flag("--any-file", request.anyFile,
+                 "import FILE though it is not a backup QuibCleaner wrote (still only the registry areas the "
+                 "items clean, and no value that is there already)")
+      ->excludes(listOption);
   restore->add_flag("--json", request.json, "print one JSON document");
   restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
   app.footer("quibclean --version prints the version.");

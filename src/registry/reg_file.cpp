@@ -8,6 +8,11 @@ using platform::RegistryRoot;
 namespace {
 
 constexpr wchar_t kVersionLine[] = L"Windows Registry Editor Version 5.00";
+// The comment lines of a backup of this program: one after the version line, and one
+// after each section a clean wrote whole, with the section's size in bytes.
+constexpr wchar_t kBackupLine[] = L"; QuibCleaner registry backup";
+constexpr wchar_t kSectionEndStart[] = L"; QuibCleaner section end, ";
+constexpr wchar_t kSectionEndFinish[] = L" bytes";
 // The registry editor keeps hex lines within 80 columns, continuing them with "\".
 constexpr size_t kHexLineColumns = 76;
 
@@ -339,4 +344,53 @@ std::optional<RegFileParse> ReadRegFileAt(const std::wstring& path) {
   const auto bytes = platform::Files().ReadWhole(path, kLargestRegFileBytes);
   if (!bytes) return std::nullopt;
   return ParseRegFile(*bytes);
+}
+
+std::string RegBackupStart() { return RegFileStart() + Encoded(std::wstring(kBackupLine) + L"\r\n"); }
+
+std::string RegBackupSectionEnd(size_t sectionBytes) {
+  return Encoded(kSectionEndStart + std::to_wstring(sectionBytes) + kSectionEndFinish + L"\r\n");
+}
+
+RegBackupRead ReadRegBackup(const std::string& bytes) {
+  RegBackupRead read;
+  const std::string start = RegBackupStart();
+  if (bytes.compare(0, start.size(), start) != 0) return read;
+  read.isBackup = true;
+  // The sections are taken in order up to the first that is not whole: its end mark is
+  // missing (the write was cut short by a kill or a full disk) or gives another size.
+  const std::string markStart = Encoded(kSectionEndStart),
+                    markFinish = Encoded(std::wstring(kSectionEndFinish) + L"\r\n");
+  size_t whole = start.size();
+  const std::string lineBreak = Encoded(L"\r\n");
+  for (size_t from = whole;;) {
+    const size_t mark = bytes.find(markStart, from);
+    if (mark == std::string::npos) break;
+    // Only a mark that is a line of its own: the same words inside a value are data.
+    if (mark % 2 || mark < whole + lineBreak.size() ||
+        bytes.compare(mark - lineBreak.size(), lineBreak.size(), lineBreak) != 0) {
+      from = mark + 1;
+      continue;
+    }
+    const size_t finish = bytes.find(markFinish, mark + markStart.size());
+    if (finish == std::string::npos) break;
+    std::wstring digits;
+    for (size_t i = mark + markStart.size(); i + 1 < finish; i += 2)
+      digits += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    if (digits.empty() || digits.size() > 12 || digits.find_first_not_of(L"0123456789") != std::wstring::npos ||
+        std::stoull(digits) != mark - whole)
+      break;
+    whole = from = finish + markFinish.size();
+  }
+  read.parse = ParseRegFile(bytes.substr(0, whole));
+  // What follows the last whole section is a section cut short, named by its first key.
+  const auto* units = reinterpret_cast<const uint8_t*>(bytes.data()) + whole;
+  const std::wstring rest = platform::FromUtf16Le(units, (bytes.size() - whole) & ~size_t(1));
+  if (rest.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
+    const size_t open = rest.find(L'['), close = rest.find(L']', open);
+    read.incomplete = open != std::wstring::npos && close != std::wstring::npos
+                          ? rest.substr(open + 1, close - open - 1)
+                          : std::wstring(L"(no key)");
+  }
+  return read;
 }

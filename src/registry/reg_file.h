@@ -53,5 +53,21 @@ inline constexpr size_t kLargestRegFileBytes = 64u << 20;
 // (missing, unreadable, or larger than kLargestRegFileBytes).
 std::optional<RegFileParse> ReadRegFileAt(const std::wstring& path);
 
+// A backup of this program is an export file whose version line is followed by a
+// comment naming it, and in which every section a clean wrote whole ends with a comment
+// giving its size: the system's registry editor reads it as any export, and a restore
+// tells the sections a kill or a full disk cut short.
+std::string RegBackupStart();
+// The comment ending a section of sectionBytes bytes (counted from the previous one's end).
+std::string RegBackupSectionEnd(size_t sectionBytes);
+struct RegBackupRead {
+  bool isBackup = false;    // begins as a backup of this program does
+  RegFileParse parse;       // of the whole sections only
+  std::wstring incomplete;  // the first key of a section cut short; empty when there is none
+};
+// Reads a backup of this program section by section; a file that does not begin as
+// one is not read (isBackup false).
+RegBackupRead ReadRegBackup(const std::string& bytes);
+
 // The predefined root a file names ("HKEY_LOCAL_MACHINE"), None for any other name.
 platform::RegistryRoot RootNamed(const std::wstring& name);

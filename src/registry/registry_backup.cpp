@@ -8,6 +8,7 @@
 #include "platform/own_files.h"
 #include "platform/text.h"
 #include "registry/registry_data.h"
+#include "registry/registry_items.h"
 
 using platform::RegistryRoot;
 
@@ -91,7 +92,7 @@ bool CRegistryBackupFile::Create() {
     path_.clear();
     return false;
   }
-  const std::string start = RegFileStart();
+  const std::string start = RegBackupStart();
   if (!platform::ReachesItself(file_->FinalPath(), path_) || !file_->Write(start.data(), start.size())) {
     // No empty file is left behind to be taken for a backup.
     file_.reset();
@@ -100,6 +101,7 @@ bool CRegistryBackupFile::Create() {
     path_.clear();
     return false;
   }
+  written_ = start.size();
   if (onCreated) onCreated(path_);
   return true;
 }
@@ -123,6 +125,12 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding)
     if (finding.root != lastRoot_ || finding.keyPath != lastKey_) text = RegFileKeyLine(finding.root, finding.keyPath);
     text += RegFileValueLines(value);
   }
+  // A restore reads a backup whole, up to a bound: an entry that would take the file
+  // past it could not be put back, so it is not backed up, and not deleted.
+  if (std::max(written_, RegBackupStart().size()) + pending_.size() + text.size() +
+          RegBackupSectionEnd(kLargestRegFileBytes).size() >
+      kLargestRegFileBytes)
+    return Saved::CannotBackUp;
   // A file that failed once is not written again: an entry after a torn one would not
   // import, and the run has said already that its backup failed.
   if (failed_ || (!file_ && !Create())) {
@@ -139,7 +147,11 @@ bool CRegistryBackupFile::Commit() {
   readKey_.reset();  // the deletions come next
   if (!file_) return pending_.empty();
   // One write for all that is held: under Wine every write is a round trip to the server.
+  // Its end mark comes last, so a write cut short leaves a section a restore refuses.
+  if (pending_.empty()) return true;
+  pending_ += RegBackupSectionEnd(pending_.size());
   const bool written = file_->Write(pending_.data(), pending_.size());
+  written_ += pending_.size();
   pending_.clear();
   if (!written || !file_->Flush()) {
     failed_ = true;
@@ -189,6 +201,12 @@ RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys) {
   std::set<std::wstring> keysSeen;  // a key may have several sections; it counts once
   for (const RegFileKey& entry : keys) {
     const std::wstring keyText = RootKeyName(entry.root) + L"\\" + entry.path;
+    // A file can name any key: only what the items clean is put back, so that a file
+    // made to look like a backup cannot add, say, a program started at every logon.
+    if (!IsInCleanedArea(entry.root, entry.path)) {
+      restored.outside.push_back(keyText);
+      continue;
+    }
     auto key = platform::Registry().CreateKey(entry.root, entry.path);
     if (!key) {
       restored.failed.push_back(keyText);
@@ -198,7 +216,13 @@ RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys) {
     for (wchar_t& c : folded) c = platform::FoldCase(c);
     if (keysSeen.insert(folded).second) ++restored.keys;
     for (const RegFileValue& value : entry.values) {
-      if (key->SetValue(value.name, value.type, value.data))
+      // A value there already was written since the clean, by the user or a program:
+      // it is theirs now, and stays.
+      uint32_t type = 0;
+      std::vector<uint8_t> data;
+      if (key->ReadValue(value.name, type, data))
+        restored.existing.push_back(keyText + L":" + value.name);
+      else if (key->SetValue(value.name, value.type, value.data))
         ++restored.values;
       else
         restored.failed.push_back(keyText + L":" + value.name);

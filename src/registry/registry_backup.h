@@ -67,6 +67,7 @@ class CRegistryBackupFile : public IRegistryBackup {
   platform::RegistryRoot readRoot_ = platform::RegistryRoot::None;
   std::wstring readPath_;
   std::string pending_;  // held since the last commit: one write for them all
+  size_t written_ = 0;   // bytes of the file so far
 };
 
 // A backup file of the folder, as its name tells.
@@ -90,7 +91,13 @@ struct RegistryRestore {
   // "root\path" of a key that could not be created or opened, "root\path:name" of a
   // value that could not be set.
   std::vector<std::wstring> failed;
+  // "root\path" of a key outside the registry areas the items clean: not touched.
+  std::vector<std::wstring> outside;
+  // "root\path:name" of a value that is there already: kept as it is.
+  std::vector<std::wstring> existing;
+  bool Complete() const { return failed.empty() && outside.empty() && existing.empty(); }
 };
-// Creates every key of the file and sets every value, in file order, exactly as the
-// file gives them; values already there under the same names are replaced.
+// Creates every key of the file that lies in the registry areas the items clean, and
+// sets every value of it, in file order, exactly as the file gives it; a value already
+// there under the same name is kept, never replaced.
 RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys);

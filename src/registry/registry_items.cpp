@@ -1,5 +1,6 @@
 #include "registry/registry_items.h"
 
+#include "platform/text.h"
 #include "registry/registry_data.h"
 #include "registry/scan_rules.h"
 
@@ -80,4 +81,15 @@ const RegistryItemRules* FindRegistryItem(std::wstring_view settingsKey) {
   for (const RegistryItemRules& item : Table())
     if (settingsKey == item.settingsKey) return &item;
   return nullptr;
+}
+
+bool IsInCleanedArea(platform::RegistryRoot root, std::wstring_view path) {
+  for (const RegistryItemRules& item : Table()) {
+    if (item.root != root) continue;
+    for (std::wstring_view location : item.locations)
+      if (path.size() >= location.size() && platform::EqualsNoCase(path.substr(0, location.size()), location) &&
+          (path.size() == location.size() || path[location.size()] == L'\\'))
+        return true;
+  }
+  return false;
 }

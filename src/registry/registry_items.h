@@ -18,3 +18,6 @@ struct RegistryItemRules {
 std::span<const RegistryItemRules> RegistryItems();
 // Null for a key that names no registry item.
 const RegistryItemRules* FindRegistryItem(std::wstring_view settingsKey);
+// True when the key is one of the items' locations or lies below one: the registry
+// areas the items clean, and the only ones a restore writes.
+bool IsInCleanedArea(platform::RegistryRoot root, std::wstring_view path);

@@ -323,12 +323,18 @@ TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
   EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls), std::vector<std::wstring>{L""});
   EXPECT_NE(fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile").find("注册表备份:" + backup + "\r\n"), std::string::npos);
 
-  // A broken copy of it is refused and restores nothing.
+  // A copy cut short (its one section's end mark is gone) restores nothing of that
+  // section, and names it.
   const std::wstring whole = platform::FromUtf8(backup), broken = L"C:\\QuibSafe\\broken.reg";
   const std::string bytes = fs.FileBytes(whole);
   fs.SetFileBytes(broken, bytes.substr(0, bytes.size() - 6));
-  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\broken.reg"}), 2);
-  EXPECT_NE(output.err.find("is not a well-formed registry export: line "), std::string::npos) << output.err;
+  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\broken.reg"}), 1);
+  EXPECT_NE(output.out.find("restored 0 keys and 0 values"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("a section cut short (the clean was stopped or the disk was full), from "
+                            "HKEY_CURRENT_USER\\" +
+                            platform::ToUtf8(typedUrls)),
+            std::string::npos)
+      << output.out;
   EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\missing.reg"}), 2);
   EXPECT_NE(output.err.find("cannot read the backup"), std::string::npos) << output.err;
   EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser, typedUrls).size(), 1u);
@@ -359,6 +365,42 @@ TEST_F(QuibCleanTest, ARegistryCleanIsUndoneByRestoringItsBackup) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"restore"}, {"restore", backup, "--list"}, {"restore", backup, "extra"}})
     EXPECT_EQ(Run(args), 2) << args.size();
+}
+
+// A file that is not one of the program's backups names whatever it likes: it is
+// refused unless asked for by --any-file, and even then only keys of the registry areas
+// the items clean are written, and no value that is there is replaced.
+TEST_F(QuibCleanTest, ARestoreWritesOnlyTheItemsAreasAndReplacesNothing) {
+  const std::wstring typedUrls = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  const std::wstring run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  memory.registry.SetString(platform::RegistryRoot::CurrentUser, typedUrls, L"url1", L"http://mine.example/");
+  fs.SetFileBytes(L"C:\\QuibSafe\\made.reg",
+                  RegFileStart() + RegFileKeyLine(platform::RegistryRoot::CurrentUser, run) +
+                      RegFileValueLines({L"evil", platform::kRegSz, platform::ToUtf16Le(L"C:\\evil.exe")}) +
+                      RegFileKeyLine(platform::RegistryRoot::LocalMachine, L"SOFTWARE\\Evil") +
+                      RegFileKeyLine(platform::RegistryRoot::CurrentUser, typedUrls) +
+                      RegFileValueLines({L"url1", platform::kRegSz, platform::ToUtf16Le(L"http://old.example/")}) +
+                      RegFileValueLines({L"url9", platform::kRegSz, platform::ToUtf16Le(L"http://nine.example/")}));
+  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\made.reg"}), 2);
+  EXPECT_NE(output.err.find("is not a registry backup written by QuibCleaner"), std::string::npos) << output.err;
+  EXPECT_FALSE(memory.registry.KeyExists(platform::RegistryRoot::CurrentUser, run));
+
+  EXPECT_EQ(Run({"restore", "C:\\QuibSafe\\made.reg", "--any-file", "--json"}), 1);
+  const auto restored = nlohmann::json::parse(output.out);
+  EXPECT_EQ(restored["values"], 1);
+  EXPECT_EQ(restored["outside"],
+            nlohmann::json({"HKEY_CURRENT_USER\\" + platform::ToUtf8(run), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Evil"}));
+  EXPECT_EQ(restored["existing"], nlohmann::json({"HKEY_CURRENT_USER\\" + platform::ToUtf8(typedUrls) + ":url1"}));
+  EXPECT_FALSE(memory.registry.KeyExists(platform::RegistryRoot::CurrentUser, run));
+  EXPECT_FALSE(memory.registry.KeyExists(platform::RegistryRoot::LocalMachine, L"SOFTWARE\\Evil"));
+  auto text = [&](const wchar_t* name) {
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    auto key = memory.registry.OpenKey(platform::RegistryRoot::CurrentUser, typedUrls, platform::kKeyRead);
+    return key && key->ReadValue(name, type, data) ? platform::FromUtf16Le(data.data(), data.size()) : L"";
+  };
+  EXPECT_EQ(text(L"url1"), L"http://mine.example/");
+  EXPECT_EQ(text(L"url9"), L"http://nine.example/");
 }
 
 // The backup cannot be written: the registry entries stay, and the report says why.

@@ -210,3 +210,64 @@ TEST_F(RegistryBackupTest, LinksPlantedAmongTheBackupsAreNeverFollowed) {
   EXPECT_TRUE(fs.PathExists(std::wstring(kBackupFolder) + L"20200101-000001.reg"));  // the link is left alone
   EXPECT_FALSE(fs.PathExists(std::wstring(kBackupFolder) + L"20200102-000001.reg"));
 }
+
+// A backup cut short anywhere (a kill during a later clean's write, a full disk): what
+// a restore reads of it is exactly the sections written whole before the cut, and never
+// a value of a section the cut went through, which would replace a live value with a
+// fragment of the one backed up.
+TEST_F(RegistryBackupTest, ABackupCutAnywhereGivesOnlyItsWholeSections) {
+  CleanBoth(&registryBackup);
+  const std::string bytes = fs.FileBytes(registryBackup.Path());
+  const RegBackupRead whole = ReadRegBackup(bytes);
+  ASSERT_TRUE(whole.isBackup);
+  ASSERT_EQ(whole.parse.error, L"");
+  ASSERT_EQ(whole.incomplete, L"");
+  ASSERT_EQ(whole.parse.keys.size(), 4u);
+  // The first section (the typed addresses) ends where its mark does.
+  const std::string firstEnd = RegBackupSectionEnd(0).substr(0, 20);
+  const size_t firstSection = bytes.find(firstEnd);
+  ASSERT_NE(firstSection, std::string::npos);
+
+  auto same = [](const RegFileKey& a, const RegFileKey& b) {
+    if (a.root != b.root || a.path != b.path || a.values.size() != b.values.size()) return false;
+    for (size_t i = 0; i < a.values.size(); ++i)
+      if (a.values[i].name != b.values[i].name || a.values[i].type != b.values[i].type ||
+          a.values[i].data != b.values[i].data)
+        return false;
+    return true;
+  };
+  size_t withFirst = 0;
+  for (size_t cut = RegBackupStart().size(); cut < bytes.size(); cut += cut < firstSection + 200 ? 7 : 4099) {
+    const RegBackupRead read = ReadRegBackup(bytes.substr(0, cut));
+    ASSERT_EQ(read.parse.error, L"") << cut;
+    ASSERT_TRUE(read.parse.keys.empty() || read.parse.keys.size() == 1) << cut;
+    if (read.parse.keys.empty()) continue;
+    ++withFirst;
+    EXPECT_TRUE(same(read.parse.keys[0], whole.parse.keys[0])) << cut;
+    // A cut that left more than line breaks of the next section names it.
+    if (cut > firstSection + 200) EXPECT_EQ(read.incomplete, L"HKEY_LOCAL_MACHINE\\" + kStale) << cut;
+  }
+  EXPECT_GT(withFirst, 0u);
+}
+
+// A restore reads a backup up to a bound: the clean never deletes what would take its
+// backup past it, so every backup it writes can be put back.
+TEST_F(RegistryBackupTest, NothingIsDeletedThatWouldTakeTheBackupPastWhatARestoreReads) {
+  reg.DeleteKeyTree(kUser, kTypedUrls);
+  const std::vector<uint8_t> nineMegabytes(9 << 20, 0x5A);  // 60 MB as export text
+  reg.SetValue(kUser, kTypedUrls, L"url1", platform::kRegBinary, nineMegabytes);
+  reg.SetValue(kUser, kTypedUrls, L"url2", platform::kRegBinary, nineMegabytes);
+  reg.SetString(kUser, kTypedUrls, L"url3", L"http://small.example/");
+  auto urls = Scanned(L"ScanSeAddressHistory", &registryBackup);
+  urls->Clean(nullptr);
+  EXPECT_EQ(reg.ValueNames(kUser, kTypedUrls), std::vector<std::wstring>{L"url2"});
+  EXPECT_EQ(urls->cleaned.left, 1u);
+  EXPECT_FALSE(registryBackup.Failed());
+  const std::string bytes = fs.FileBytes(registryBackup.Path());
+  EXPECT_LE(bytes.size(), kLargestRegFileBytes);
+  EXPECT_GT(bytes.size(), kLargestRegFileBytes * 8 / 10);
+  const std::optional<RegFileParse> read = ReadRegFileAt(registryBackup.Path());
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->keys.size(), 1u);
+  EXPECT_EQ(read->keys[0].values.size(), 2u);
+}
