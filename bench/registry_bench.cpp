@@ -23,11 +23,27 @@
 
 namespace {
 
-// Deletes with nothing written first: the floor the backup is measured against.
+// Deletes with nothing written first: the floor the backup is measured against. A whole
+// key's clean deletes what it was told the key held, so its names are walked.
 class NoBackup : public IRegistryBackup {
  public:
-  Saved Save(const RegistryFinding&) override { return Saved::Held; }
+  Saved Save(RegistryFinding& finding) override {
+    if (finding.wholeKey) Walk(finding.root, finding.keyPath, finding.backedUp);
+    return Saved::Held;
+  }
   bool Commit() override { return true; }
+
+ private:
+  static void Walk(platform::RegistryRoot root, const std::wstring& path, std::vector<BackedUpKey>& keys) {
+    auto key = platform::Registry().OpenKey(root, path, platform::kKeyRead);
+    if (!key) return;
+    keys.push_back({path, {}});
+    std::wstring name;
+    for (uint32_t i = 0; key->EnumValue(i, name); ++i) keys.back().valueNames.push_back(name);
+    std::vector<std::wstring> subkeys;
+    for (uint32_t i = 0; key->EnumKey(i, name); ++i) subkeys.push_back(name);
+    for (const std::wstring& subkey : subkeys) Walk(root, path + L"\\" + subkey, keys);
+  }
 };
 
 std::vector<RegFileKey> LoadExtracts(const std::wstring& folder) {

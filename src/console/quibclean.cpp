@@ -138,6 +138,14 @@ struct Request {
 // Reads a plan: a scan report of this program, perhaps with findings or items taken
 // out. What is wrong with it, when it is not one.
 std::optional<std::string> ReadPlan(const std::string& path, std::vector<PlanItem>& plan) {
+  // Read whole and parsed as a document, a plan takes some thirty times its size in
+  // memory: a scan of 250,000 findings makes a plan of about 30 MB.
+  constexpr uintmax_t kLargestPlanBytes = 32u << 20;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(std::filesystem::path(platform::FromUtf8(path)), error);
+  if (!error && size > kLargestPlanBytes)
+    return "the plan '" + path + "' is larger than " + std::to_string(kLargestPlanBytes >> 20) +
+           " MB, more than a scan report of this program holds; clean its items in several plans";
   std::ifstream in(std::filesystem::path(platform::FromUtf8(path)), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) return "cannot read the plan '" + path + "'";

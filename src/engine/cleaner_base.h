@@ -56,6 +56,12 @@ struct CleanerItemDesc {
 
 // One registry key or value as a scan read it. A clean deletes exactly this, never what
 // the finding's shown text might be parsed back into: a value name may hold a backslash.
+// A key of a whole-key finding as its backup holds it: what its clean may delete.
+struct BackedUpKey {
+  std::wstring path;  // below the finding's root
+  std::vector<std::wstring> valueNames;
+};
+
 struct RegistryFinding {
   platform::RegistryRoot root = platform::RegistryRoot::None;
   std::wstring keyPath;  // below root
@@ -64,6 +70,8 @@ struct RegistryFinding {
   uint32_t weight = 1;    // what it adds to registryCount
   bool selected = false;  // to be deleted by the clean in hand
   bool deleted = false;   // set by the clean rule once it is gone
+  // Of a whole key: the keys (parents first) and values its backup holds, set by the backup.
+  std::vector<BackedUpKey> backedUp;
 };
 
 // What cleaning the last scan's findings really deleted, and what it left.

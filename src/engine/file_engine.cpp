@@ -252,8 +252,10 @@ int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, cons
     if (!deleted && (entry->Attributes() & platform::kAttrReadOnly))
       deleted = entry->SetAttributes(platform::kAttrNormal) && entry->Delete();
     entry.reset();  // the deletion happens as the handle closes
-    // A folder is counted only once it is gone: see above.
-    if (!deleted || (folder && platform::Files().PathExists(path))) return 0;  // in use, not empty, refused
+    // Counted only once it is gone: the request can be granted and the deletion still
+    // refused as the handle closes (a folder that is not empty, under Wine; a file in a
+    // folder that refuses changes, as Linux's immutable flag makes one).
+    if (!deleted || platform::Files().GetAttributes(path)) return 0;  // in use, not empty, refused
     marker = folder ? kFolderMarker : kFileMarker;
   }
   std::wstring line;

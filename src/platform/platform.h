@@ -197,6 +197,12 @@ class IRegistry {
                         void* data, uint32_t* size) = 0;
   // SHDeleteKeyW: the key with all its subkeys and values.
   virtual bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) = 0;
+  // Whether the key itself is a registry link (REG_OPTION_CREATE_LINK, its value
+  // "SymbolicLinkValue" of type REG_LINK): opening it by path lands in its target.
+  virtual bool IsLink(RegistryRoot root, const std::wstring& path) = 0;
+  // Deletes the key when it has no value and no subkey; never a link, nor through one
+  // at its end (REG_OPTION_OPEN_LINK). False when it is not there, not empty, or refused.
+  virtual bool DeleteEmptyKey(RegistryRoot root, const std::wstring& path) = 0;
   // RegCreateKeyExW with every right: opens the key, creating it and the keys on the
   // way when missing; null when that is refused.
   virtual std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) = 0;

@@ -14,13 +14,16 @@ using platform::RegistryRoot;
 
 namespace {
 
-// Appends the key's values, then each subkey the same way, as export text; false when
-// any of it cannot be read or written, since a key is only deleted whole.
-bool ExportKeyTree(RegistryRoot root, const std::wstring& path, std::string& text) {
-  if (!CanWriteKeyPath(path)) return false;
+// Appends the key's values, then each subkey the same way, as export text, and what
+// it held to saved; false when any of it cannot be read or written, since a key is only
+// deleted whole. A registry link in the tree is neither followed nor backed up: the
+// key is then left.
+bool ExportKeyTree(RegistryRoot root, const std::wstring& path, std::string& text, std::vector<BackedUpKey>& saved) {
+  if (!CanWriteKeyPath(path) || platform::Registry().IsLink(root, path)) return false;
   auto key = platform::Registry().OpenKey(root, path, platform::kKeyRead);
   if (!key) return false;
   text += RegFileKeyLine(root, path);
+  saved.push_back({path, {}});
   std::wstring name;
   for (uint32_t i = 0; key->EnumValue(i, name); ++i) {
     RegFileValue value;
@@ -28,11 +31,12 @@ bool ExportKeyTree(RegistryRoot root, const std::wstring& path, std::string& tex
     // A name holding a zero cannot be read or set by name: the key cannot be restored.
     if (name.find(L'\0') != std::wstring::npos || !key->ReadValue(name, value.type, value.data)) return false;
     text += RegFileValueLines(value);
+    saved.back().valueNames.push_back(name);
   }
   std::vector<std::wstring> subkeys;
   for (uint32_t i = 0; key->EnumKey(i, name); ++i) subkeys.push_back(name);
   for (const std::wstring& subkey : subkeys)
-    if (!ExportKeyTree(root, path + L"\\" + subkey, text)) return false;
+    if (!ExportKeyTree(root, path + L"\\" + subkey, text, saved)) return false;
   return true;
 }
 
@@ -106,10 +110,11 @@ bool CRegistryBackupFile::Create() {
   return true;
 }
 
-IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding) {
+IRegistryBackup::Saved CRegistryBackupFile::Save(RegistryFinding& finding) {
   std::string text;
+  std::vector<BackedUpKey> saved;
   if (finding.wholeKey) {
-    if (!ExportKeyTree(finding.root, finding.keyPath, text)) return Saved::CannotBackUp;
+    if (!ExportKeyTree(finding.root, finding.keyPath, text, saved)) return Saved::CannotBackUp;
   } else {
     if (!CanWriteKeyPath(finding.keyPath) || finding.valueName.find(L'\0') != std::wstring::npos)
       return Saved::CannotBackUp;
@@ -138,6 +143,7 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(const RegistryFinding& finding)
     return Saved::WriteFailed;
   }
   pending_ += text;
+  finding.backedUp = std::move(saved);
   lastRoot_ = finding.wholeKey ? RegistryRoot::None : finding.root;
   lastKey_ = finding.wholeKey ? std::wstring() : finding.keyPath;
   return Saved::Held;

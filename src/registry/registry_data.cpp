@@ -162,6 +162,24 @@ int ResolveCommandPath(const std::wstring& original) {
   return 0;
 }
 
+namespace {
+
+// Deletes what the backup of a whole key holds, values first, then each key bottom-up
+// once it is empty, never through a registry link. What was written to the key since it
+// was backed up stays, and with it the key: the finding is then left, not deleted.
+bool DeleteBackedUpKey(const RegistryFinding& finding) {
+  platform::IRegistry& registry = platform::Registry();
+  for (auto saved = finding.backedUp.rbegin(); saved != finding.backedUp.rend(); ++saved) {
+    if (registry.IsLink(finding.root, saved->path)) return false;
+    if (auto key = registry.OpenKey(finding.root, saved->path, platform::kKeyAllAccess))
+      for (const std::wstring& name : saved->valueNames) key->DeleteValue(name);
+    registry.DeleteEmptyKey(finding.root, saved->path);
+  }
+  return !finding.backedUp.empty() && !registry.OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+}
+
+}  // namespace
+
 void DeleteFoundEntries(ICleanerBase* cleaner) {
   // Every selected finding is first written to the run's backup, and the backup through
   // to the disk; only then are the findings it holds deleted. Nothing is deleted that
@@ -178,11 +196,14 @@ void DeleteFoundEntries(ICleanerBase* cleaner) {
   for (RegistryFinding* saving : saved) {
     RegistryFinding& finding = *saving;
     if (finding.wholeKey) {
-      finding.deleted = platform::Registry().DeleteKeyTree(finding.root, finding.keyPath);
+      finding.deleted = DeleteBackedUpKey(finding);
       continue;
     }
     if (!keyOf || keyOf->root != finding.root || keyOf->keyPath != finding.keyPath) {
-      key = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyAllAccess);
+      // A value is deleted in the key the scan read, never through a link put there since.
+      key = platform::Registry().IsLink(finding.root, finding.keyPath)
+                ? nullptr
+                : platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyAllAccess);
       keyOf = &finding;
     }
     finding.deleted = key && key->DeleteValue(finding.valueName);

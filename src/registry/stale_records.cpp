@@ -49,8 +49,8 @@ void ScanArpCache(RegistryRoot root, const std::wstring& location, ICleanerBase*
   KeyPtr key = OpenLocation(cleaner, root, location);
   if (!key) return;
   ForEachSubkeyName(*key, [&](const std::wstring& subkey) {
-    if (subkey.empty()) return;
     const std::wstring keyPath = location + L"\\" + subkey;
+    if (subkey.empty() || platform::Registry().IsLink(root, keyPath)) return;  // see ScanUninstallEntries
     const std::wstring image = ArpCacheImagePath(keyPath);
     if (image.size() < 2 || image[1] != L':') return;  // not a drive path
     if (!ResolveCommandPath(image))
@@ -67,6 +67,9 @@ void ScanUninstallEntries(RegistryRoot root, const std::wstring& location, IClea
   if (!key) return;
   ForEachSubkeyName(*key, [&](const std::wstring& subkey) {
     const std::wstring keyPath = location + L"\\" + subkey;
+    // A registry link is another key's: judged by its target and deleted, it would take
+    // the target with it.
+    if (platform::Registry().IsLink(root, keyPath)) return;
     // No "UninstallString" (or one too long to read) reads as empty: present.
     const std::wstring command = GetText(RegistryRoot::LocalMachine, keyPath, L"UninstallString", kValueBytes);
     if (!ResolveCommandPath(command)) ListFinding(cleaner, keyPath, KeyFinding(root, keyPath));

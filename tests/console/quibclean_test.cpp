@@ -283,6 +283,11 @@ TEST_F(PlanTest, BadPlansAreRefusedBeforeAnythingIsTouched) {
     EXPECT_EQ(Run({"clean", "--plan", path.string()}), 2);
     EXPECT_NE(output.err.find(c.message), std::string::npos) << output.err;
   }
+  // A plan beyond the bound is refused before it is read (a sparse file: no disk used).
+  Write(R"({"command": "scan", "items": []})");
+  std::filesystem::resize_file(path, (32u << 20) + 1);
+  EXPECT_EQ(Run({"clean", "--plan", path.string()}), 2);
+  EXPECT_NE(output.err.find("is larger than 32 MB"), std::string::npos) << output.err;
   Write(R"({"command": "scan", "items": []})");
   EXPECT_EQ(Run({"clean", "--plan", path.string(), "--items", "ScanChrome"}), 2);
   EXPECT_NE(output.err.find("excludes"), std::string::npos) << output.err;

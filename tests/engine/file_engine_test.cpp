@@ -209,6 +209,8 @@ TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   fs.AddFile(kTemp + L"\\a.tmp", 7);
   fs.AddFile(kTemp + L"\\full\\keep.tmp", 1);
   fs.AddFolder(kTemp + L"\\empty");
+  fs.AddFile(kTemp + L"\\fixed\\stays.tmp", 3);
+  fs.SetImmutable(kTemp + L"\\fixed");
   cleaner.ScanPath(kTemp + L"\\*.*");
   fs.SetAttributes(kTemp + L"\\a.tmp", platform::kAttrReadOnly);  // since the scan
   fs.HoldOpen(kTemp + L"\\full\\keep.tmp");
@@ -219,6 +221,10 @@ TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full\\keep.tmp", 1), 0);
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full", kFolderFindingTag), 0);
   EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\missing", 5), 0);
+  // The deletion is granted, and refused as the handle closes: it is neither counted
+  // nor logged as deleted.
+  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\fixed\\stays.tmp", 3), 0);
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\fixed\\stays.tmp"));
   // Only what is gone counts as cleaned, a file with the size it was listed with.
   EXPECT_EQ(cleaner.cleaned.files, 1);
   EXPECT_EQ(cleaner.cleaned.folders, 1);

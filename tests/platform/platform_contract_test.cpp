@@ -46,6 +46,9 @@ class ContractFixture {
   virtual void SetReadOnly(const std::wstring& path) = 0;
   // Another holder opens the file for reading and writing, sharing only reading.
   virtual std::function<void()> HoldOpen(const std::wstring& path) = 0;
+  // Makes root\path a registry link to root\target; the function removes the link.
+  virtual std::function<void()> MakeKeyLink(platform::RegistryRoot root, const std::wstring& path,
+                                            const std::wstring& target) = 0;
   virtual bool ReadOnlyBlocksWriting() { return true; }
   virtual void WriteBytes(const std::wstring& path, const std::string& bytes) = 0;
   virtual std::string ReadBytes(const std::wstring& path) = 0;
@@ -89,6 +92,11 @@ class MemoryFixture : public ContractFixture {
   std::function<void()> HoldOpen(const std::wstring& path) override {
     const int hold = memory_.files.HoldOpen(path);
     return [this, hold] { memory_.files.Release(hold); };
+  }
+  std::function<void()> MakeKeyLink(platform::RegistryRoot root, const std::wstring& path,
+                                    const std::wstring& target) override {
+    memory_.registry.AddKeyLink(root, path, root, target);
+    return [this, root, path] { memory_.registry.DeleteKeyTree(root, path); };
   }
 
  private:
@@ -180,6 +188,29 @@ class Win32Fixture : public ContractFixture {
         CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(*file);
     return [file] { file->Reset(); };
+  }
+  std::function<void()> MakeKeyLink(platform::RegistryRoot root, const std::wstring& path,
+                                    const std::wstring& target) override {
+    EXPECT_EQ(root, platform::RegistryRoot::LocalMachine);  // the native name below is HKLM's
+    HKEY link = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring native = L"\\Registry\\Machine\\" + target;
+    EXPECT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(native.data()),
+                             DWORD(native.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(link);
+    return [path] {
+      // RegDeleteKeyW would delete the target: the link's own key is deleted by handle.
+      HKEY own = nullptr;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), REG_OPTION_OPEN_LINK, DELETE, &own) != ERROR_SUCCESS) return;
+      using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
+      const auto ntDeleteKey =
+          reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+      EXPECT_EQ(ntDeleteKey(own), 0);
+      RegCloseKey(own);
+    };
   }
 
  private:
@@ -634,6 +665,41 @@ TEST_P(RegistryContract, DeletionTakesValuesAndWholeSubtrees) {
   EXPECT_EQ(fixture->Registry().OpenKey(root, base + L"\\App\\Deep", platform::kKeyAllAccess), nullptr);
   EXPECT_FALSE(fixture->Registry().DeleteKeyTree(root, base + L"\\App"));
   EXPECT_TRUE(SubkeyNames(*key).empty());
+}
+
+// Registry links (made by REG_OPTION_CREATE_LINK): opening one lands in its target, and
+// the clean of a whole key asks whether a key is one and deletes only keys that are
+// empty, never a link nor through one.
+TEST_P(RegistryContract, LinksAreToldAndOnlyEmptyKeysAreDeleted) {
+  const RegistryRoot root = RegistryRoot::LocalMachine;
+  const std::wstring base = fixture->TestKey(root);
+  fixture->SetRegValue(root, base + L"\\Target", L"v", platform::kRegSz, ToUtf16Le(L"target's"));
+  fixture->SetRegValue(root, base + L"\\Full", L"v", platform::kRegSz, ToUtf16Le(L"v"));
+  fixture->SetRegValue(root, base + L"\\Parent\\Child", L"v", platform::kRegSz, ToUtf16Le(L"v"));
+  auto empty = fixture->Registry().CreateKey(root, base + L"\\Empty");
+  ASSERT_NE(empty, nullptr);
+  empty.reset();
+  const auto removeLink = fixture->MakeKeyLink(root, base + L"\\Link", base + L"\\Target");
+  platform::IRegistry& registry = fixture->Registry();
+
+  EXPECT_TRUE(registry.IsLink(root, base + L"\\Link"));
+  EXPECT_FALSE(registry.IsLink(root, base + L"\\Target"));
+  EXPECT_FALSE(registry.IsLink(root, base + L"\\Missing"));
+  auto through = registry.OpenKey(root, base + L"\\Link", platform::kKeyRead);
+  ASSERT_NE(through, nullptr);
+  EXPECT_EQ(ValueNames(*through), std::vector<std::wstring>{L"v"});
+  through.reset();
+
+  EXPECT_FALSE(registry.DeleteEmptyKey(root, base + L"\\Link"));
+  EXPECT_FALSE(registry.DeleteEmptyKey(root, base + L"\\Full"));
+  EXPECT_FALSE(registry.DeleteEmptyKey(root, base + L"\\Parent"));
+  EXPECT_FALSE(registry.DeleteEmptyKey(root, base + L"\\Missing"));
+  EXPECT_TRUE(registry.DeleteEmptyKey(root, base + L"\\Empty"));
+  EXPECT_EQ(registry.OpenKey(root, base + L"\\Empty", platform::kKeyRead), nullptr);
+  auto target = registry.OpenKey(root, base + L"\\Target", platform::kKeyRead);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(ValueNames(*target), std::vector<std::wstring>{L"v"});
+  removeLink();
 }
 
 std::vector<FixtureKind> Fixtures() {

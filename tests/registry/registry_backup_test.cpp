@@ -271,3 +271,52 @@ TEST_F(RegistryBackupTest, NothingIsDeletedThatWouldTakeTheBackupPastWhatARestor
   ASSERT_EQ(read->keys.size(), 1u);
   EXPECT_EQ(read->keys[0].values.size(), 2u);
 }
+
+// Without transactions, a stale key can gain values while its clean runs (the program
+// it belonged to is being installed again): only what the backup holds is deleted, and
+// a key that is not empty then stays, counted as left.
+TEST_F(RegistryBackupTest, WhatAppearsInAKeyWhileItIsCleanedStays) {
+  class WritesMeanwhile : public IRegistryBackup {
+   public:
+    explicit WritesMeanwhile(IRegistryBackup& backup) : backup_(backup) {}
+    Saved Save(RegistryFinding& finding) override { return backup_.Save(finding); }
+    bool Commit() override {
+      memory_->registry.SetString(kMachine, kStale + L"\\Nested", L"InstallDate", L"20261213");
+      return backup_.Commit();
+    }
+    IRegistryBackup& backup_;
+    platform::memory::MemoryPlatform* memory_ = nullptr;
+  } meanwhile(registryBackup);
+  meanwhile.memory_ = &memory;
+  auto uninstall = Scanned(L"ScanInvalUninstall", &meanwhile);
+  uninstall->Clean(nullptr);
+  EXPECT_EQ(uninstall->cleaned.left, 1u);
+  std::vector<std::wstring> left = {
+      L"[" + kStale + L"]", L"[" + kStale + L"\\Nested]",
+      L"[" + kStale + L"\\Nested] \"InstallDate\" type 1: 32 00 30 00 32 00 36 00 31 00 32 00 31 00 33 00 00 00"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(RegistryDump(kMachine, kStale), left);
+}
+
+// A registry link among the uninstall entries, or in an entry's tree, is another key's:
+// it is not listed, not backed up, and nothing is deleted through it.
+TEST_F(RegistryBackupTest, RegistryLinksAreNeitherListedNorDeletedThrough) {
+  const std::wstring precious = L"SOFTWARE\\Precious";
+  reg.SetString(kMachine, precious, L"UninstallString", L"C:\\Gone\\uninst.exe");
+  reg.SetString(kMachine, precious + L"\\Settings", L"Keep", L"me");
+  reg.AddKeyLink(kMachine, kUninstall + L"\\Linked", kMachine, precious);
+  reg.SetString(kMachine, kUninstall + L"\\StaleWithLink", L"UninstallString", L"C:\\Gone\\other.exe");
+  reg.AddKeyLink(kMachine, kUninstall + L"\\StaleWithLink\\Inside", kMachine, precious);
+  const std::vector<std::wstring> preciousBefore = RegistryDump(kMachine, precious);
+
+  auto uninstall = Scanned(L"ScanInvalUninstall", &registryBackup);
+  std::vector<std::wstring> listed;
+  for (const RegistryFinding& finding : uninstall->foundEntries) listed.push_back(finding.keyPath);
+  EXPECT_EQ(listed, (std::vector<std::wstring>{kStale, kUninstall + L"\\StaleWithLink"}));
+  uninstall->Clean(nullptr);
+  EXPECT_FALSE(reg.KeyExists(kMachine, kStale));
+  EXPECT_TRUE(reg.IsLink(kMachine, kUninstall + L"\\Linked"));
+  EXPECT_TRUE(reg.IsLink(kMachine, kUninstall + L"\\StaleWithLink\\Inside"));
+  EXPECT_EQ(uninstall->cleaned.left, 1u);
+  EXPECT_EQ(RegistryDump(kMachine, precious), preciousBefore);
+}

@@ -50,14 +50,16 @@ deleted=$(($(wc -l <"$work/before.txt") - $(wc -l <"$work/cleaned.txt")))
 iconv -f GBK -t UTF-8 "$work/QuibDeleteFile" | grep -F "注册表备份:$backup" >/dev/null ||
   fail "the cleaning log does not name the backup"
 
-# A copy cut short is not a well-formed export: refused whole, nothing restored.
+# A copy cut short inside its first section (a kill, a full disk): that section is
+# named and nothing of it is restored.
 unix_backup=$(wine_run winepath -u "$backup" 2>/dev/null | tr -d '\r')
-head -c -6 "$unix_backup" >"$work/broken.reg"
+head -c 300 "$unix_backup" >"$work/broken.reg"
 status=0
-quibclean restore 'C:\quibclean-undo-test\broken.reg' >/dev/null 2>&1 || status=$?
-[ "$status" -eq 2 ] || fail "a broken backup gave exit code $status, not 2"
+quibclean restore 'C:\quibclean-undo-test\broken.reg' >"$work/broken.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "a backup cut short gave exit code $status, not 1"
+grep -q "a section cut short" "$work/broken.txt" || fail "the restore does not name the section cut short"
 dump "$work/after-broken.txt"
-cmp -s "$work/cleaned.txt" "$work/after-broken.txt" || fail "a broken backup changed the registry"
+cmp -s "$work/cleaned.txt" "$work/after-broken.txt" || fail "a backup cut short changed the registry"
 
 quibclean restore "$backup" >"$work/restore.txt" || fail "the restore failed: $(cat "$work/restore.txt")"
 dump "$work/after.txt"

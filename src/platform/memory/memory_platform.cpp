@@ -16,6 +16,7 @@ struct MemoryFileSystem::Node {
   std::wstring linkTarget;  // set for a folder link
   int holds = 0;            // held by another program that shares nothing
   int readers = 0;          // read by another program that shares reading and writing, not deletion
+  bool immutable = false;   // a folder whose entries' deletion is granted, then not done
   std::map<std::wstring, std::shared_ptr<Node>> children;  // keyed by the folded name
 };
 
@@ -190,6 +191,7 @@ class MemoryOpenEntry : public IOpenEntry {
     std::lock_guard lock(mutex_);
     if (node_->attributes & kAttrReadOnly) return false;
     if (node_->folder && node_->linkTarget.empty() && !node_->children.empty()) return false;
+    if (parent_->immutable) return true;
     auto it = parent_->children.find(Folded(node_->name));
     if (it != parent_->children.end() && it->second == node_) parent_->children.erase(it);
     return true;
@@ -275,6 +277,11 @@ void MemoryFileSystem::Remove(const std::wstring& path) {
   const auto lock = Lock();
   const Resolved at = Walk(path, false);
   if (at.node && at.parent) at.parent->children.erase(Folded(at.node->name));
+}
+
+void MemoryFileSystem::SetImmutable(const std::wstring& folder) {
+  const auto lock = Lock();
+  if (auto node = Resolve(folder, true)) node->immutable = true;
 }
 
 void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
@@ -617,6 +624,8 @@ struct MemoryRegistry::Key {
   std::vector<Value> values;
   bool denied = false;
   bool deleted = false;
+  RegistryRoot linkRoot = RegistryRoot::None;  // set for a link, with its target
+  std::wstring linkTarget;
 
   Value* FindValue(std::wstring_view name) {
     for (Value& v : values)
@@ -730,16 +739,49 @@ void MarkDeleted(Key& key) {
 MemoryRegistry::MemoryRegistry() = default;
 MemoryRegistry::~MemoryRegistry() = default;
 
-std::shared_ptr<Key> MemoryRegistry::Find(RegistryRoot root, const std::wstring& path) const {
+std::shared_ptr<Key> MemoryRegistry::Find(RegistryRoot root, const std::wstring& path, bool followLast,
+                                          int depth) const {
   auto it = roots_.find(root);
-  if (it == roots_.end()) return nullptr;
+  if (it == roots_.end() || depth > 8) return nullptr;
   std::shared_ptr<Key> key = it->second;
-  for (std::wstring_view part : SplitPath(path)) {
-    auto sub = key->subkeys.find(Folded(part));
+  const std::vector<std::wstring_view> parts = SplitPath(path);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    auto sub = key->subkeys.find(Folded(parts[i]));
     if (sub == key->subkeys.end()) return nullptr;
     key = sub->second;
+    if (key->linkRoot != RegistryRoot::None && (followLast || i + 1 < parts.size())) {
+      key = Find(key->linkRoot, key->linkTarget, true, depth + 1);
+      if (!key) return nullptr;
+    }
   }
   return key;
+}
+
+void MemoryRegistry::AddKeyLink(RegistryRoot root, const std::wstring& path, RegistryRoot targetRoot,
+                                const std::wstring& target) {
+  auto key = Create(root, path);
+  key->linkRoot = targetRoot;
+  key->linkTarget = target;
+}
+
+bool MemoryRegistry::IsLink(RegistryRoot root, const std::wstring& path) {
+  auto key = Find(root, AsCString(path), false);
+  return key && key->linkRoot != RegistryRoot::None;
+}
+
+bool MemoryRegistry::DeleteEmptyKey(RegistryRoot root, const std::wstring& path) {
+  const auto [parentPath, name] = SplitLast(AsCString(path));
+  auto parent = Find(root, parentPath);
+  if (!parent || name.empty()) return false;
+  const std::wstring folded = Folded(name);
+  auto it = parent->subkeys.find(folded);
+  if (it == parent->subkeys.end()) return false;
+  const Key& key = *it->second;
+  if (key.denied || key.linkRoot != RegistryRoot::None || !key.values.empty() || !key.subkeys.empty()) return false;
+  it->second->deleted = true;
+  parent->subkeys.erase(it);
+  parent->subkeyNames.erase(folded);
+  return true;
 }
 
 std::shared_ptr<Key> MemoryRegistry::Create(RegistryRoot root, const std::wstring& path) {

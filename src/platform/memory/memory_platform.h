@@ -44,6 +44,9 @@ class MemoryFileSystem : public IFileSystem {
   // Removes a file, link or folder with all it holds, whatever its attributes.
   void Remove(const std::wstring& path);
   void SetAttributes(const std::wstring& path, uint32_t attributes);
+  // A folder that refuses changes to what it holds (Linux's immutable flag under Wine):
+  // a request to delete an entry of it is granted, and the entry stays.
+  void SetImmutable(const std::wstring& folder);
   enum class Sharing {
     // Another program opens the file for reading and writing without sharing either:
     // the write probe and deletion fail until the hold is released.
@@ -146,6 +149,8 @@ class MemoryRegistry : public IRegistry {
                  uint32_t type = kRegSz);
   // Opening the key then fails, as for a user without the right.
   void DenyAccess(RegistryRoot root, const std::wstring& path);
+  // A registry link: opening path (or a path through it) lands in target.
+  void AddKeyLink(RegistryRoot root, const std::wstring& path, RegistryRoot targetRoot, const std::wstring& target);
   bool KeyExists(RegistryRoot root, const std::wstring& path) const;
   std::vector<std::wstring> ValueNames(RegistryRoot root, const std::wstring& path) const;
   std::vector<std::wstring> SubkeyNames(RegistryRoot root, const std::wstring& path) const;
@@ -154,13 +159,16 @@ class MemoryRegistry : public IRegistry {
   bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
                 uint32_t* size) override;
   bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+  bool IsLink(RegistryRoot root, const std::wstring& path) override;
+  bool DeleteEmptyKey(RegistryRoot root, const std::wstring& path) override;
   // Missing keys on the path are created; null for a key whose access is denied.
   std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) override;
 
   struct Key;
 
  private:
-  std::shared_ptr<Key> Find(RegistryRoot root, const std::wstring& path) const;
+  // The key at path, links on the way followed, and the last one too when followLast is set.
+  std::shared_ptr<Key> Find(RegistryRoot root, const std::wstring& path, bool followLast = true, int depth = 0) const;
   std::shared_ptr<Key> Create(RegistryRoot root, const std::wstring& path);
 
   std::map<RegistryRoot, std::shared_ptr<Key>> roots_;

@@ -366,6 +366,45 @@ bool Win32Registry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
   return SHDeleteKeyW(RootHandle(root), path.c_str()) == ERROR_SUCCESS;
 }
 
+namespace {
+
+// The key itself, a link's own key rather than its target; null when it cannot be opened.
+UniqueRegKey OpenKeyItself(RegistryRoot root, const std::wstring& path, REGSAM access) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(RootHandle(root), path.c_str(), REG_OPTION_OPEN_LINK, access, &key) != ERROR_SUCCESS)
+    return UniqueRegKey();
+  return UniqueRegKey(key);
+}
+
+bool IsLinkKey(HKEY key) {
+  DWORD type = 0;
+  return RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+         type == REG_LINK;
+}
+
+}  // namespace
+
+bool Win32Registry::IsLink(RegistryRoot root, const std::wstring& path) {
+  const UniqueRegKey key = OpenKeyItself(root, path, KEY_QUERY_VALUE);
+  return key && IsLinkKey(key.Get());
+}
+
+bool Win32Registry::DeleteEmptyKey(RegistryRoot root, const std::wstring& path) {
+  const UniqueRegKey key = OpenKeyItself(root, path, KEY_QUERY_VALUE | DELETE);
+  DWORD subkeys = 0, values = 0;
+  if (!key || IsLinkKey(key.Get()) ||
+      RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                       nullptr, nullptr) != ERROR_SUCCESS ||
+      subkeys != 0 || values != 0)
+    return false;
+  // RegDeleteKeyW would open the key again by name, following a link put there since;
+  // the native call deletes exactly the key this handle holds.
+  using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
+  static const auto ntDeleteKey =
+      reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+  return ntDeleteKey && ntDeleteKey(key.Get()) == 0;
+}
+
 std::unique_ptr<IRegistryKey> Win32Registry::CreateKey(RegistryRoot root, const std::wstring& path) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(RootHandle(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,

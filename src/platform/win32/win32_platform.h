@@ -39,6 +39,8 @@ class Win32Registry : public IRegistry {
   bool GetValue(RegistryRoot root, const std::wstring& path, const std::wstring& name, uint32_t* type, void* data,
                 uint32_t* size) override;
   bool DeleteKeyTree(RegistryRoot root, const std::wstring& path) override;
+  bool IsLink(RegistryRoot root, const std::wstring& path) override;
+  bool DeleteEmptyKey(RegistryRoot root, const std::wstring& path) override;
   std::unique_ptr<IRegistryKey> CreateKey(RegistryRoot root, const std::wstring& path) override;
 };
 
