@@ -221,7 +221,7 @@ bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring
   std::wstring expected = scanned->final;
   if (expected.back() != L'\\') expected += L'\\';
   expected.append(path, scanned->listed.size() + 1);
-  if (!platform::EqualsNoCase(entry.FinalPath(), expected)) return false;
+  if (!platform::SameFinalPath(entry.FinalPath(), expected)) return false;
   if (kind == platform::EntryKind::File) return true;  // the open refuses a folder as a file
   const uint32_t attributes = entry.Attributes();
   return (attributes & platform::kAttrDirectory) && !(attributes & platform::kAttrReparsePoint);
@@ -242,9 +242,13 @@ int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, cons
   static constexpr std::wstring_view kFileMarker = L"-文件-";
   static constexpr std::wstring_view kFolderMarker = L"-文件夹-";
   static constexpr std::wstring_view kChangedMarker = L"-已跳过(扫描后被改变)-";
+  static constexpr std::wstring_view kUnknownPathMarker = L"-已跳过(无法确认其位置)-";
   const bool folder = kind == platform::EntryKind::Folder;
   std::wstring_view marker = kChangedMarker;
-  if (IsListedEntry(*entry, path, kind)) {
+  if (!IsListedEntry(*entry, path, kind)) {
+    // Said as it is: an entry whose place the system does not tell has not been seen to change.
+    if (entry->FinalPath().empty()) marker = kUnknownPathMarker;
+  } else {
     bool deleted = entry->Delete();
     // A read-only entry is deleted once the attribute is cleared. Nothing else is
     // retried: Wine accepts a second request to delete a folder that is not empty,
@@ -262,7 +266,7 @@ int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, cons
   line.reserve(title.size() + marker.size() + path.size() + 2);
   line.append(title).append(marker).append(path).append(L"\r\n");
   WriteLogText(line);
-  if (marker == kChangedMarker) return 0;
+  if (marker == kChangedMarker || marker == kUnknownPathMarker) return 0;
   if (folder) {
     ++cleaned.folders;
   } else {

@@ -45,6 +45,32 @@ bool Glob(std::wstring_view p, std::wstring_view s) {
 
 }  // namespace
 
+namespace {
+
+// The path with each name's trailing dots and spaces left out.
+std::wstring WithoutTrailingDots(std::wstring_view path) {
+  std::wstring out;
+  out.reserve(path.size());
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(L'\\', start);
+    if (end == std::wstring_view::npos) end = path.size();
+    std::wstring_view name = path.substr(start, end - start);
+    // "." and ".." are names of their own in "\\?\" paths; the drive's "\\?" too.
+    if (name != L"." && name != L"..")
+      while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.remove_suffix(1);
+    out.append(name);
+    if (end < path.size()) out += L'\\';
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool SameFinalPath(std::wstring_view a, std::wstring_view b) {
+  return EqualsNoCase(a, b) || EqualsNoCase(WithoutTrailingDots(a), WithoutTrailingDots(b));
+}
+
 bool MatchesPattern(std::wstring_view pattern, std::wstring_view name) {
   if (pattern == L"*" || pattern == L"*.*") return true;
   if (Glob(pattern, name)) return true;

@@ -13,6 +13,9 @@ namespace platform {
 // cleaners compare; other characters compare as they are.
 wchar_t FoldCase(wchar_t c);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+// Two final paths of the file system name the same entry: letter case, and dots and
+// spaces at the end of a name (which Wine leaves out of a final path), ignored.
+bool SameFinalPath(std::wstring_view a, std::wstring_view b);
 // File-name pattern match in the manner of FindFirstFileW: "*" and "?" wildcards,
 // letter case ignored, "*.*" matches every name and a trailing ".*" also matches a
 // name without an extension.

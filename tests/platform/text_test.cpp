@@ -56,3 +56,20 @@ TEST(Text, FormatAndUtf8) {
   EXPECT_EQ(platform::FileNamePart(L"C:\\a\\b.txt"), L"b.txt");
   EXPECT_EQ(platform::FileNamePart(L"b.txt"), L"b.txt");
 }
+
+TEST(SameFinalPathTest, LetterCaseAndTrailingDotsOfNamesOnly) {
+  struct Case {
+    const wchar_t *a, *b;
+    bool same;
+  } cases[] = {
+      {L"\\\\?\\C:\\Scan\\a.tmp", L"\\\\?\\c:\\scan\\A.TMP", true},
+      {L"\\\\?\\C:\\scan\\dot", L"\\\\?\\C:\\scan\\dot.", true},
+      {L"\\\\?\\C:\\scan\\dir\\space", L"\\\\?\\C:\\scan\\dir \\space ", true},
+      {L"\\\\?\\C:\\scan\\x", L"\\\\?\\C:\\scan\\y", false},
+      {L"\\\\?\\C:\\scan\\x", L"\\\\?\\C:\\scan\\x\\y", false},
+      {L"\\\\?\\C:\\scan\\..", L"\\\\?\\C:\\scan", false},
+      {L"", L"\\\\?\\C:\\scan", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::SameFinalPath(c.a, c.b), c.same) << platform::ToUtf8(c.a) << " " << platform::ToUtf8(c.b);
+}

@@ -7,6 +7,10 @@
 #  2. A scan, then entries swapped for links while the list waits to be cleaned (a
 #     listed file, a listed empty folder, and a folder on a listed path): the clean
 #     skips and logs each changed entry and deletes the rest.
+#  3. Entries Win32 paths cannot name (a file 490 characters deep, "aux.txt", "nul",
+#     "com1.log", names ending in a dot or a space) are deleted like any other, and a
+#     file in a folder that refuses deletion (chattr +i) is neither counted nor logged
+#     as deleted.
 set -euo pipefail
 exe=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -73,5 +77,32 @@ wait "$CLEAN_PID" 2>/dev/null || true
 [ ! -e "$work/scan/b.tmp" ] && [ ! -e "$work/scan/x.tmp" ] || fail "an unchanged entry survived"
 expected=$(printf '%s\n' a.tmp emptied sub 'sub\b.tmp' | sed 's/^/示例垃圾文件-已跳过(扫描后被改变)-C:\\quib-link-test\\scan\\/' | sort)
 [ "$(skipped)" = "$expected" ] || fail "the skipped entries were not logged as such: $(skipped)"
+
+echo "--- names and depths Win32 paths cannot carry, a folder that refuses deletion"
+rm -rf "$work" "$log"
+mkdir -p "$work/scan/fixed"
+deep=$work/scan
+for i in $(seq 1 9); do deep=$deep/$(printf 'd%.0s' $(seq 1 50))$i; done
+mkdir -p "$deep"
+echo junk >"$deep/deep.tmp"
+for name in aux.txt nul com1.log 'dot.' 'space '; do echo junk >"$work/scan/$name"; done
+echo junk >"$work/scan/fixed/stays.tmp"
+immutable=0
+chattr +i "$work/scan/fixed" 2>/dev/null && immutable=1
+output=$("$top/tools/wine-run.sh" "$exe" 'C:\quib-link-test\scan' | tr -d '\r')
+[ "$immutable" = 1 ] && chattr -i "$work/scan/fixed"
+echo "$output"
+# Listed: deep.tmp and its 9 folders, the 5 names, stays.tmp and its folder.
+if [ "$immutable" = 1 ]; then
+  [ "$output" = "listed 17 deleted 15" ] || fail "expected 17 entries listed and all but stays.tmp and its folder deleted"
+  [ -f "$work/scan/fixed/stays.tmp" ] || fail "the file in the folder that refuses deletion went"
+  iconv -f GBK -t UTF-8 "$log" | grep -F 'stays.tmp' >/dev/null && fail "a file that stayed is logged"
+else
+  echo "chattr +i is refused here: the folder that refuses deletion is not tried"
+  [ "$output" = "listed 17 deleted 17" ] || fail "expected 17 entries listed and deleted"
+fi
+[ -z "$(find "$work/scan" -mindepth 1 -not -path "$work/scan/fixed*")" ] ||
+  fail "entries left: $(find "$work/scan" -mindepth 1 -not -path "$work/scan/fixed*" | head -5)"
+[ -z "$(skipped)" ] || fail "entries logged as changed: $(skipped)"
 rm -rf "$work" "$log"
 echo PASS

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/win32/unique_handle.h"
@@ -48,7 +49,8 @@ class Win32Find : public IFindFile {
   FindEntry entry_;
 };
 
-std::wstring FinalPathOf(HANDLE handle) {
+// The final path of a handle opened by path, which names the drive it was opened on.
+std::wstring FinalPathOf(HANDLE handle, const std::wstring& openedPath) {
   std::wstring path(MAX_PATH, L'\0');
   DWORD length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
   if (length >= path.size()) {  // too small: the length asked for counts the terminating zero
@@ -56,8 +58,43 @@ std::wstring FinalPathOf(HANDLE handle) {
     length = GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
     if (length >= path.size()) length = 0;
   }
-  path.resize(length);
-  return path;
+  if (length > 0 || GetLastError() != ERROR_MORE_DATA) {
+    path.resize(length);
+    return path;
+  }
+  // Wine gives no final path longer than MAX_PATH, whatever the buffer. The file's path
+  // on its volume is read instead, and put after the drive it was opened on, once that
+  // drive is known to be the file's volume: a link to another volume is never taken
+  // for the file it replaced.
+  const std::wstring_view opened(openedPath);
+  const size_t drive = opened.starts_with(L"\\\\?\\") ? 4 : 0;
+  if (opened.size() < drive + 3 || opened[drive + 1] != L':' || opened[drive + 2] != L'\\') return std::wstring();
+  const std::wstring root = std::wstring(opened.substr(drive, 3));
+  DWORD handleSerial = 0, driveSerial = 0;
+  if (!GetVolumeInformationByHandleW(handle, nullptr, 0, &handleSerial, nullptr, nullptr, nullptr, 0) ||
+      !GetVolumeInformationW(root.c_str(), nullptr, 0, &driveSerial, nullptr, nullptr, nullptr, 0) ||
+      handleSerial != driveSerial)
+    return std::wstring();
+  std::vector<uint8_t> info(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  if (!GetFileInformationByHandleEx(handle, FileNameInfo, info.data(), DWORD(info.size()))) return std::wstring();
+  const auto* name = reinterpret_cast<const FILE_NAME_INFO*>(info.data());
+  return L"\\\\?\\" + root.substr(0, 2) + std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t));
+}
+
+// The path in its "\\?\" form, which the system takes as it is: longer than MAX_PATH,
+// and with names the Win32 path rules would change or take for a device ("aux.txt",
+// "nul", "com1.log", a trailing dot or space), as a foreign volume or another system
+// may have made them. Only a full path made of plain names is given that form: in it
+// "." and ".." and doubled or forward slashes are not resolved any more.
+std::wstring ExtendedPath(const std::wstring& path) {
+  const bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+  const bool unc = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
+  if (!drive && !unc) return path;
+  if (path.find(L'/') != std::wstring::npos || path.find(L"\\\\", unc ? 2 : 0) != std::wstring::npos ||
+      path.find(L"\\.\\") != std::wstring::npos || path.find(L"\\..\\") != std::wstring::npos ||
+      path.ends_with(L"\\.") || path.ends_with(L"\\.."))
+    return path;
+  return unc ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
 }
 
 class Win32AppendFile : public IAppendFile {
@@ -69,16 +106,16 @@ class Win32AppendFile : public IAppendFile {
     // when it reaches the same file (the name may have been swapped for a link since).
     UniqueFile writer(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const std::wstring final = FinalPathOf(file_.Get());
+    const std::wstring final = FinalPathOf(file_.Get(), path_);
     // A failure leaves the log as it was: it only grows.
-    if (writer && !final.empty() && EqualsNoCase(final, FinalPathOf(writer.Get()))) SetEndOfFile(writer.Get());
+    if (writer && !final.empty() && EqualsNoCase(final, FinalPathOf(writer.Get(), path_))) SetEndOfFile(writer.Get());
   }
   bool Write(const char* bytes, size_t count) override {
     DWORD written = 0;
     return count <= MAXDWORD && WriteFile(file_.Get(), bytes, DWORD(count), &written, nullptr) && written == count;
   }
   bool Flush() override { return FlushFileBuffers(file_.Get()) != 0; }
-  std::wstring FinalPath() override { return FinalPathOf(file_.Get()); }
+  std::wstring FinalPath() override { return FinalPathOf(file_.Get(), path_); }
 
  private:
   UniqueFile file_;
@@ -87,8 +124,8 @@ class Win32AppendFile : public IAppendFile {
 
 class Win32OpenEntry : public IOpenEntry {
  public:
-  explicit Win32OpenEntry(UniqueFile file) : file_(std::move(file)) {}
-  std::wstring FinalPath() override { return FinalPathOf(file_.Get()); }
+  Win32OpenEntry(UniqueFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+  std::wstring FinalPath() override { return FinalPathOf(file_.Get(), path_); }
   uint32_t Attributes() override {
     FILE_BASIC_INFO info;
     if (!GetFileInformationByHandleEx(file_.Get(), FileBasicInfo, &info, sizeof(info))) return 0;
@@ -107,6 +144,7 @@ class Win32OpenEntry : public IOpenEntry {
 
  private:
   UniqueFile file_;
+  std::wstring path_;  // as it was opened
 };
 
 int Csidl(KnownFolder folder) {
@@ -234,14 +272,14 @@ std::unique_ptr<IFindFile> Win32FileSystem::FindFirst(const std::wstring& patter
   const size_t slash = pattern.rfind(L'\\');
   if (slash == std::wstring::npos) return nullptr;
   WIN32_FIND_DATAW data;
-  UniqueFind handle(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                     FIND_FIRST_EX_LARGE_FETCH));
+  UniqueFind handle(FindFirstFileExW(ExtendedPath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
   if (!handle) return nullptr;  // nothing matches, or the folder is missing
   return std::make_unique<Win32Find>(std::move(handle), data, pattern.substr(0, slash + 1));
 }
 
 std::optional<uint32_t> Win32FileSystem::GetAttributes(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
 }
@@ -252,16 +290,16 @@ std::unique_ptr<IOpenEntry> Win32FileSystem::OpenEntry(const std::wstring& path,
   const DWORD share = probe ? FILE_SHARE_DELETE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   // Without backup semantics CreateFileW refuses a folder, so a file's handle is a file's.
   const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (kind == EntryKind::Folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-  UniqueFile file(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+  UniqueFile file(CreateFileW(ExtendedPath(path).c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
   if (!file) return nullptr;
-  return std::make_unique<Win32OpenEntry>(std::move(file));
+  return std::make_unique<Win32OpenEntry>(std::move(file), path);
 }
 
 std::wstring Win32FileSystem::FinalPath(const std::wstring& folder) {
-  UniqueFile file(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+  UniqueFile file(CreateFileW(ExtendedPath(folder).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  return file ? FinalPathOf(file.Get()) : std::wstring();
+  return file ? FinalPathOf(file.Get(), folder) : std::wstring();
 }
 
 bool Win32FileSystem::PathExists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != 0; }
