@@ -16,9 +16,14 @@ for arg in "$@"; do
     *) echo "usage: tools/run.sh [--sample-profile] [--benchmark]" >&2; exit 2 ;;
   esac
 done
+echo "run: checking the packages, the zh_CN locale and the Wine prefix (a few minutes the first time)"
 tools/setup.sh "$top/build"
+# Only what runs here is built: the two programs, and the benchmarks when asked for.
+targets=(QuibCleaner quibclean)
+[ "$benchmark" = 1 ] && targets+=(scan_bench window_bench)
+echo "run: building ${targets[*]}"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" >/dev/null
+cmake --build --preset windows -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
 [ "$sample" = 1 ] && tools/seed-sample-profile.sh
 home=$top/build/wineprefix/drive_c/QuibSafe

@@ -19,7 +19,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+  echo "setup: installing ${missing[*]} (a few minutes; the log is $build/apt.log)"
   mkdir -p "$build"
   log=$build/apt.log
   export DEBIAN_FRONTEND=noninteractive
@@ -39,7 +39,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all LOCPATH=$locdir
 # The prefix's settings, numbered: a prefix made with older ones gets the new ones.
 settings=2
 if [ ! -f "$prefix/system.reg" ]; then
-  echo "setup: preparing the Wine prefix $prefix"
+  echo "setup: preparing the Wine prefix $prefix (about a minute)"
   mkdir -p "$build"
   LANG=zh_CN.UTF-8 wineboot -i >/dev/null 2>&1 || true
   wineserver -w
