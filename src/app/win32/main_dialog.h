@@ -43,8 +43,6 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void RepaintWindow() override;
   void PostBrowserNotice() override;
   void ShowBrowserNoticeDialog() override;
-  // Says on the status line that a change of config.ini was lost.
-  void ReportSettingsSaved(bool saved);
 
   // CMutiTreeCtrl::Owner.
   void OnTreeClick() override;
@@ -67,6 +65,8 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void OnDestroy();
   void CreateTreeTooltip();
   void ShowNewestStatus();
+  // Says on the status line that a change of config.ini was lost.
+  void ReportSettingsSaved(bool saved);
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
   CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;

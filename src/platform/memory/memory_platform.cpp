@@ -770,17 +770,11 @@ bool MemoryRegistry::IsLink(RegistryRoot root, const std::wstring& path) {
 }
 
 bool MemoryRegistry::DeleteEmptyKey(RegistryRoot root, const std::wstring& path) {
-  const auto [parentPath, name] = SplitLast(AsCString(path));
-  auto parent = Find(root, parentPath);
-  if (!parent || name.empty()) return false;
-  const std::wstring folded = Folded(name);
-  auto it = parent->subkeys.find(folded);
-  if (it == parent->subkeys.end()) return false;
-  const Key& key = *it->second;
+  const std::optional<Child> child = FindChild(root, path);
+  if (!child) return false;
+  const Key& key = *child->key;
   if (key.denied || key.linkRoot != RegistryRoot::None || !key.values.empty() || !key.subkeys.empty()) return false;
-  it->second->deleted = true;
-  parent->subkeys.erase(it);
-  parent->subkeyNames.erase(folded);
+  Remove(*child);
   return true;
 }
 
@@ -860,16 +854,26 @@ bool MemoryRegistry::GetValue(RegistryRoot root, const std::wstring& path, const
 }
 
 bool MemoryRegistry::DeleteKeyTree(RegistryRoot root, const std::wstring& path) {
+  const std::optional<Child> child = FindChild(root, path);
+  if (!child) return false;
+  Remove(*child);
+  return true;
+}
+
+std::optional<MemoryRegistry::Child> MemoryRegistry::FindChild(RegistryRoot root, const std::wstring& path) const {
   const auto [parentPath, name] = SplitLast(AsCString(path));
   auto parent = Find(root, parentPath);
-  if (!parent || name.empty()) return false;
-  const std::wstring folded = Folded(name);
+  if (!parent || name.empty()) return std::nullopt;
+  std::wstring folded = Folded(name);
   auto it = parent->subkeys.find(folded);
-  if (it == parent->subkeys.end()) return false;
-  MarkDeleted(*it->second);
-  parent->subkeys.erase(it);
-  parent->subkeyNames.erase(folded);
-  return true;
+  if (it == parent->subkeys.end()) return std::nullopt;
+  return Child{parent, std::move(folded), it->second};
+}
+
+void MemoryRegistry::Remove(const Child& child) {
+  MarkDeleted(*child.key);
+  child.parent->subkeys.erase(child.folded);
+  child.parent->subkeyNames.erase(child.folded);
 }
 
 bool MemoryProcesses::RunningNames(std::vector<std::wstring>& out) {

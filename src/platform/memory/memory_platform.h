@@ -170,6 +170,15 @@ class MemoryRegistry : public IRegistry {
   // The key at path, links on the way followed, and the last one too when followLast is set.
   std::shared_ptr<Key> Find(RegistryRoot root, const std::wstring& path, bool followLast = true, int depth = 0) const;
   std::shared_ptr<Key> Create(RegistryRoot root, const std::wstring& path);
+  // The key at path itself (a link not followed) with the key that holds it.
+  struct Child {
+    std::shared_ptr<Key> parent;
+    std::wstring folded;  // the key's name, as its parent keys it
+    std::shared_ptr<Key> key;
+  };
+  std::optional<Child> FindChild(RegistryRoot root, const std::wstring& path) const;
+  // Takes the key and all below it out of its parent.
+  void Remove(const Child& child);
 
   std::map<RegistryRoot, std::shared_ptr<Key>> roots_;
 };
