@@ -70,19 +70,13 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   if (!lock) return false;
   platform::IFileSystem& files = platform::Files();
   const std::optional<std::string> before = files.ReadWhole(path_, kLargestSettingsBytes);
-  if (!before) {
-    // Gone since it was bound (removed by hand): there is nothing to tear, so the
-    // writes make it anew in place, as the ini writer makes a missing file.
-    if (files.GetAttributes(path_)) return false;
-    writeFailed_ = false;
-    changing_ = std::this_thread::get_id();
-    draft_ = path_;
-  } else {
-    draft_ = NewDraft(*before);
-    if (draft_.empty()) return false;
-    writeFailed_ = false;
-    changing_ = std::this_thread::get_id();
-  }
+  if (!before && files.GetAttributes(path_)) return false;  // there, and cannot be read
+  // Gone since it was bound (removed by hand): there is nothing to tear, so the writes
+  // make it anew in place, as the ini writer makes a missing file.
+  draft_ = before ? NewDraft(*before) : path_;
+  if (draft_.empty()) return false;
+  writeFailed_ = false;
+  changing_ = std::this_thread::get_id();
   struct Changing {  // ends the change however writes() ends
     std::atomic<std::thread::id>& changing;
     ~Changing() { changing = std::thread::id(); }

@@ -499,7 +499,8 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
   std::string text = "registry backups in " + Utf8(folder) + ", newest first:\n";
   const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
   for (const RegistryBackupInfo& backup : backups) {
-    const RegFileParse parsed = ReadRegFileAt(backup.path).value_or(RegFileParse{{}, L"cannot be read"});
+    const RegBackupRead read = ReadRegBackupAt(backup.path).value_or(RegBackupRead{false, {{}, L"cannot be read"}, {}});
+    const RegFileParse& parsed = read.parse;
     size_t values = 0;
     for (const RegFileKey& key : parsed.keys) values += key.values.size();
     nlohmann::json entry = {{"file", Utf8(backup.path)}, {"time", TimeText(backup.time)}};
@@ -508,6 +509,10 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
       entry["keys"] = parsed.keys.size();
       entry["values"] = values;
       text += std::to_string(parsed.keys.size()) + " key sections, " + std::to_string(values) + " values  ";
+      if (!read.incomplete.empty()) {
+        entry["incompleteSection"] = Utf8(read.incomplete);
+        text += "(and a section cut short, from " + Utf8(read.incomplete) + ")  ";
+      }
     } else {
       entry["error"] = Utf8(parsed.error);
       text += "not a well-formed export (" + Utf8(parsed.error) + ")  ";
@@ -527,14 +532,13 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
 // way only keys of the registry areas the items clean are written, and no value that
 // is there already is replaced.
 int Restore(const Request& request, ConsoleOutput& output) {
-  const std::wstring path = platform::FromUtf8(request.restorePath);
-  const std::optional<std::string> bytes = platform::Files().ReadWhole(path, kLargestRegFileBytes);
-  if (!bytes) {
+  const std::optional<RegBackupRead> read = ReadRegBackupAt(platform::FromUtf8(request.restorePath));
+  if (!read) {
     output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
                std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
     return kBadInput;
   }
-  const RegBackupRead backup = ReadRegBackup(*bytes);
+  const RegBackupRead& backup = *read;
   if (!backup.isBackup && !request.anyFile) {
     output.Err("quibclean: '" + request.restorePath +
                "' is not a registry backup written by QuibCleaner; nothing was restored. To import it anyway, "
@@ -542,7 +546,7 @@ int Restore(const Request& request, ConsoleOutput& output) {
                "there already is replaced.\n");
     return kBadInput;
   }
-  const RegFileParse parsed = backup.isBackup ? backup.parse : ParseRegFile(*bytes);
+  const RegFileParse& parsed = backup.parse;
   if (!parsed.error.empty()) {
     output.Err("quibclean: '" + request.restorePath + "' is not a well-formed registry export: " + Utf8(parsed.error) +
                "; nothing was restored.\n");

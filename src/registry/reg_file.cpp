@@ -355,7 +355,10 @@ std::string RegBackupSectionEnd(size_t sectionBytes) {
 RegBackupRead ReadRegBackup(const std::string& bytes) {
   RegBackupRead read;
   const std::string start = RegBackupStart();
-  if (bytes.compare(0, start.size(), start) != 0) return read;
+  if (bytes.compare(0, start.size(), start) != 0) {
+    read.parse = ParseRegFile(bytes);
+    return read;
+  }
   read.isBackup = true;
   // The sections are taken in order up to the first that is not whole: its end mark is
   // missing (the write was cut short by a kill or a full disk) or gives another size.
@@ -393,4 +396,10 @@ RegBackupRead ReadRegBackup(const std::string& bytes) {
                           : std::wstring(L"(no key)");
   }
   return read;
+}
+
+std::optional<RegBackupRead> ReadRegBackupAt(const std::wstring& path) {
+  const auto bytes = platform::Files().ReadWhole(path, kLargestRegFileBytes);
+  if (!bytes) return std::nullopt;
+  return ReadRegBackup(*bytes);
 }

@@ -62,12 +62,14 @@ std::string RegBackupStart();
 std::string RegBackupSectionEnd(size_t sectionBytes);
 struct RegBackupRead {
   bool isBackup = false;    // begins as a backup of this program does
-  RegFileParse parse;       // of the whole sections only
+  RegFileParse parse;       // of a backup, its whole sections only; of another file, all of it
   std::wstring incomplete;  // the first key of a section cut short; empty when there is none
 };
-// Reads a backup of this program section by section; a file that does not begin as
-// one is not read (isBackup false).
+// Reads a backup of this program section by section, and any other file whole.
 RegBackupRead ReadRegBackup(const std::string& bytes);
+// The same through the platform; nothing when the file cannot be read (missing,
+// unreadable, or larger than kLargestRegFileBytes).
+std::optional<RegBackupRead> ReadRegBackupAt(const std::wstring& path);
 
 // The predefined root a file names ("HKEY_LOCAL_MACHINE"), None for any other name.
 platform::RegistryRoot RootNamed(const std::wstring& name);

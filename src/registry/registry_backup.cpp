@@ -100,8 +100,7 @@ bool CRegistryBackupFile::Create() {
   if (!platform::ReachesItself(file_->FinalPath(), path_) || !file_->Write(start.data(), start.size())) {
     // No empty file is left behind to be taken for a backup.
     file_.reset();
-    if (auto made = platform::Files().OpenEntry(path_, platform::EntryKind::File, platform::OpenMode::Deleting))
-      made->Delete();
+    platform::RemoveOwnFile(path_);
     path_.clear();
     return false;
   }
