@@ -4,8 +4,12 @@
 //                                 with subkeys (deleted as a whole)
 //   registry_round_trip dump      prints every key and value, with its type and bytes,
 //                                 below the twelve registry items' locations, sorted
+//   registry_round_trip link      makes an uninstall entry that is a registry link to a
+//                                 key elsewhere, whose uninstaller is missing
+//   registry_round_trip unlink    removes that link and its target
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +26,8 @@ namespace {
 
 const std::wstring kTypedUrls = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
 const std::wstring kStale = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuibTestTyped";
+const std::wstring kLinked = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuibTestLinked";
+const std::wstring kLinkTarget = L"SOFTWARE\\QuibTestPrecious";
 
 bool SetAll(RegistryRoot root, const std::wstring& path) {
   auto key = platform::Registry().CreateKey(root, path);
@@ -29,6 +35,35 @@ bool SetAll(RegistryRoot root, const std::wstring& path) {
   for (const RegFileValue& value : EveryKindOfValue())
     if (!key->SetValue(value.name, value.type, value.data)) return false;
   return true;
+}
+
+bool MakeLink() {
+  auto target = platform::Registry().CreateKey(RegistryRoot::LocalMachine, kLinkTarget + L"\\Settings");
+  auto entry = platform::Registry().CreateKey(RegistryRoot::LocalMachine, kLinkTarget);
+  if (!target || !entry || !entry->SetValue(L"UninstallString", platform::kRegSz, TextBytes(L"C:\\QuibGone\\p.exe")))
+    return false;
+  HKEY link = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLinked.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                      KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::wstring native = L"\\Registry\\Machine\\" + kLinkTarget;
+  const bool set = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(native.data()),
+                                  DWORD(native.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+  RegCloseKey(link);
+  return set;
+}
+
+// The link's own key goes by its handle: by name, the target would.
+void RemoveLink() {
+  HKEY own = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLinked.c_str(), REG_OPTION_OPEN_LINK, DELETE, &own) == ERROR_SUCCESS) {
+    using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
+    const auto ntDeleteKey =
+        reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+    ntDeleteKey(own);
+    RegCloseKey(own);
+  }
+  platform::Registry().DeleteKeyTree(RegistryRoot::LocalMachine, kLinkTarget);
 }
 
 }  // namespace
@@ -53,6 +88,15 @@ int main(int argc, char** argv) {
           std::printf("%s %s\n", platform::ToUtf8(RootKeyName(rules.root)).c_str(), platform::ToUtf8(line).c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: registry_round_trip fixture|dump\n");
+  if (argc > 1 && std::strcmp(argv[1], "link") == 0) {
+    if (MakeLink()) return 0;
+    std::fprintf(stderr, "the registry link could not be made\n");
+    return 1;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "unlink") == 0) {
+    RemoveLink();
+    return 0;
+  }
+  std::fprintf(stderr, "usage: registry_round_trip fixture|dump|link|unlink\n");
   return 2;
 }

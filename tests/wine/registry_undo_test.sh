@@ -3,7 +3,8 @@
 # registry extracts and a fixture of every kind of value are imported, every registry
 # item is cleaned, the run's backup is restored, and every key and value below the
 # items' locations (type and bytes) must be as before. Then: a broken backup restores
-# nothing, and a clean whose backup cannot be written deletes nothing.
+# nothing, and a clean whose backup cannot be written deletes nothing. An uninstall entry
+# that is a registry link to a key elsewhere is neither listed nor deleted through.
 set -euo pipefail
 quibclean_exe=$1
 helper=$2
@@ -19,6 +20,7 @@ uninstall_entries() { wine_run reg query "$uninstall_key" 2>/dev/null | tr -d '\
 added_entries=()
 work=$drive/quibclean-undo-test
 cleanup() {
+  wine_run "$helper" unlink >/dev/null 2>&1 || true
   for key in "${registry_areas[@]}" "${added_entries[@]}"; do wine_run reg delete "$key" /f >/dev/null 2>&1 || true; done
   rm -rf "$work"
 }
@@ -34,6 +36,7 @@ for file in "$top"/../shared/realdata/registry/*.reg; do
   wine_run regedit /S "$(wine_run winepath -w "$file" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
 done
 wine_run "$helper" fixture || fail "the fixture of every kind of value could not be set"
+wine_run "$helper" link || fail "the registry link could not be made"
 mapfile -t added_entries < <(uninstall_entries | comm -13 "$work/uninstall-before.txt" -)
 dump "$work/before.txt"
 
@@ -43,6 +46,11 @@ quibclean clean --items "$items" --json --quiet >"$work/clean.json" || fail "the
 backup=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1], encoding="utf-8"))["registryBackup"] or "")' \
   "$work/clean.json")
 [ -n "$backup" ] || fail "the clean names no registry backup"
+wine_run reg query 'HKLM\SOFTWARE\QuibTestPrecious' /v UninstallString >/dev/null 2>&1 &&
+  wine_run reg query 'HKLM\SOFTWARE\QuibTestPrecious\Settings' >/dev/null 2>&1 ||
+  fail "the clean deleted the target of a registry link"
+wine_run reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\QuibTestLinked\Settings' >/dev/null 2>&1 ||
+  fail "the clean deleted a registry link"
 dump "$work/cleaned.txt"
 deleted=$(($(wc -l <"$work/before.txt") - $(wc -l <"$work/cleaned.txt")))
 [ "$deleted" -gt 500 ] || fail "the clean deleted only $deleted keys and values"
