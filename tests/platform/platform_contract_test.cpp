@@ -22,6 +22,7 @@
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "support/registry_link.h"
 #endif
 
 using platform::FindEntry;
@@ -191,26 +192,9 @@ class Win32Fixture : public ContractFixture {
   }
   std::function<void()> MakeKeyLink(platform::RegistryRoot root, const std::wstring& path,
                                     const std::wstring& target) override {
-    EXPECT_EQ(root, platform::RegistryRoot::LocalMachine);  // the native name below is HKLM's
-    HKEY link = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr),
-              ERROR_SUCCESS);
-    const std::wstring native = L"\\Registry\\Machine\\" + target;
-    EXPECT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(native.data()),
-                             DWORD(native.size() * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    RegCloseKey(link);
-    return [path] {
-      // RegDeleteKeyW would delete the target: the link's own key is deleted by handle.
-      HKEY own = nullptr;
-      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), REG_OPTION_OPEN_LINK, DELETE, &own) != ERROR_SUCCESS) return;
-      using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
-      const auto ntDeleteKey =
-          reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
-      EXPECT_EQ(ntDeleteKey(own), 0);
-      RegCloseKey(own);
-    };
+    EXPECT_EQ(root, platform::RegistryRoot::LocalMachine);  // the links are made under HKLM
+    EXPECT_TRUE(MakeRegistryLink(path, target));
+    return [path] { EXPECT_TRUE(RemoveRegistryLink(path)); };
   }
 
  private:

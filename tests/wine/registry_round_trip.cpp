@@ -9,7 +9,6 @@
 //   registry_round_trip unlink    removes that link and its target
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
 #include "support/reg_file.h"
+#include "support/registry_link.h"
 
 using platform::RegistryRoot;
 
@@ -40,30 +40,8 @@ bool SetAll(RegistryRoot root, const std::wstring& path) {
 bool MakeLink() {
   auto target = platform::Registry().CreateKey(RegistryRoot::LocalMachine, kLinkTarget + L"\\Settings");
   auto entry = platform::Registry().CreateKey(RegistryRoot::LocalMachine, kLinkTarget);
-  if (!target || !entry || !entry->SetValue(L"UninstallString", platform::kRegSz, TextBytes(L"C:\\QuibGone\\p.exe")))
-    return false;
-  HKEY link = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLinked.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                      KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr) != ERROR_SUCCESS)
-    return false;
-  const std::wstring native = L"\\Registry\\Machine\\" + kLinkTarget;
-  const bool set = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(native.data()),
-                                  DWORD(native.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
-  RegCloseKey(link);
-  return set;
-}
-
-// The link's own key goes by its handle: by name, the target would.
-void RemoveLink() {
-  HKEY own = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLinked.c_str(), REG_OPTION_OPEN_LINK, DELETE, &own) == ERROR_SUCCESS) {
-    using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
-    const auto ntDeleteKey =
-        reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
-    ntDeleteKey(own);
-    RegCloseKey(own);
-  }
-  platform::Registry().DeleteKeyTree(RegistryRoot::LocalMachine, kLinkTarget);
+  return target && entry && entry->SetValue(L"UninstallString", platform::kRegSz, TextBytes(L"C:\\QuibGone\\p.exe")) &&
+         MakeRegistryLink(kLinked, kLinkTarget);
 }
 
 }  // namespace
@@ -94,7 +72,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc > 1 && std::strcmp(argv[1], "unlink") == 0) {
-    RemoveLink();
+    RemoveRegistryLink(kLinked);
+    platform::Registry().DeleteKeyTree(RegistryRoot::LocalMachine, kLinkTarget);
     return 0;
   }
   std::fprintf(stderr, "usage: registry_round_trip fixture|dump|link|unlink\n");
