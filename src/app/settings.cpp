@@ -177,6 +177,8 @@ std::wstring SuiteFolder(const std::wstring& modulePath) {
   return found == std::wstring::npos ? folder : folder.substr(0, found + kSuite.size());
 }
 
+bool SettingsKept(bool changed) { return changed || !Settings.usable(); }
+
 bool BindSettings() { return Settings.SetPath(SuiteFolder(platform::System().ModulePath()) + L"config.ini"); }
 
 std::wstring RegistryBackupFolder() { return SuiteFolder(platform::System().ModulePath()) + L"RegistryBackup\\"; }
@@ -187,10 +189,8 @@ int64_t GetClearedSize() { return ReadCounter(kClearedSizeKey); }
 bool SetClearedSize(int64_t size) { return WriteCounter(kClearedSizeKey, size); }
 
 bool AddToClearedCounters(int32_t files, double bytes) {
-  // Without a settings file (a folder that cannot hold one) there are no counters to keep.
-  if (!Settings.usable()) return true;
   // Read and written in one change: another program's run adds its own, never over ours.
-  return Settings.Change([&] {
+  return SettingsKept(Settings.Change([&] {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     const int64_t count = GetClearedCount();
     // A failed write fails the change, whose result is this one.
@@ -200,5 +200,5 @@ bool AddToClearedCounters(int32_t files, double bytes) {
     (void)SetClearedSize(size >= 9.2233720368547758e18    ? kMax
                          : size <= -9.2233720368547758e18 ? -kMax - 1
                                                           : int64_t(size));
-  });
+  }));
 }

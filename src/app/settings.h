@@ -82,6 +82,9 @@ extern CIniFile Settings;
 // The folder that holds config.ini: the program's folder, or the nearest enclosing
 // "QuibSafe" folder. Ends in a backslash.
 std::wstring SuiteFolder(const std::wstring& modulePath);
+// Whether a change of Settings was kept: it reached config.ini, or there is no config.ini
+// to keep it in (a folder that cannot hold one), where by design nothing is kept.
+bool SettingsKept(bool changed);
 // Binds Settings to SuiteFolder + "config.ini"; false when the file cannot be created.
 bool BindSettings();
 // The folder of the registry backups, beside config.ini; ends in a backslash.

@@ -4,9 +4,6 @@
 
 namespace {
 
-// Without a settings file (a folder that cannot hold one) the ticks are not kept, by design.
-bool Stored(bool written) { return written || !Settings.usable(); }
-
 bool StoreTick(const ICleanerBase& item, bool ticked) {
   return Settings.WriteInt(kSettingsSection, item.settingsKey, ticked ? 2 : 1, false);
 }
@@ -39,7 +36,7 @@ void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree) {
 
 bool StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode) {
   // A failed write fails the change, whose result is this one.
-  return Stored(Settings.Change([&] {
+  return SettingsKept(Settings.Change([&] {
     for (const auto& item : items)
       (void)StoreTick(*item, mode == 0 || mode == 1 ? IsItemChecked(tree, item->itemNode) : item->recommended != 0);
   }));
@@ -47,7 +44,7 @@ bool StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode) {
 
 bool OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node) {
   for (const auto& item : items)
-    if (item->itemNode == node) return Stored(StoreTick(*item, IsItemChecked(tree, node)));
+    if (item->itemNode == node) return SettingsKept(StoreTick(*item, IsItemChecked(tree, node)));
   return StoreTickStates(items, tree, 1);  // a group, or a finding under an item
 }
 

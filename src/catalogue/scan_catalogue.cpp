@@ -128,12 +128,12 @@ void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree, ResultCallback
 }
 
 bool TreeFill(CleanerList& items, ISelectionTree& tree) {
-  // A failed write fails the change, whose result is reported; without a settings file
-  // (a folder that cannot hold one) nothing is kept, by design.
-  const bool stored = !Settings.usable() || Settings.HasSection(kSettingsSection) || Settings.Change([&] {
-    for (const auto& item : items)
-      (void)Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
-  });
+  // A failed write fails the change, whose result is reported.
+  const bool stored =
+      Settings.HasSection(kSettingsSection) || SettingsKept(Settings.Change([&] {
+        for (const auto& item : items)
+          (void)Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
+      }));
   // The group nodes are the tree's top nodes, in the catalogue's order of groups.
   std::vector<TreeItem> groupNodes;
   for (TreeItem node = tree.GetChildItem(0); node; node = tree.GetNextSiblingItem(node)) groupNodes.push_back(node);

@@ -18,8 +18,8 @@ bool CQuibTitleDlg::OnCommand(int id, int) {
   switch (id) {
     case IDOK:
       // Only the button stores the choice; closing the notice otherwise leaves it alone.
-      choiceSaved = !Settings.usable() || Settings.WriteInt(kSettingsSection, L"ShowScanTitle",
-                                                            doNotShowAgain.checkState == 1 ? 1 : 0, false);
+      choiceSaved = SettingsKept(
+          Settings.WriteInt(kSettingsSection, L"ShowScanTitle", doNotShowAgain.checkState == 1 ? 1 : 0, false));
       EndDialog(hwnd(), IDOK);
       break;
     case IDCANCEL:
