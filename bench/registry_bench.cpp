@@ -27,8 +27,8 @@ namespace {
 // key's clean deletes what it was told the key held, so its names are walked.
 class NoBackup : public IRegistryBackup {
  public:
-  Saved Save(RegistryFinding& finding) override {
-    if (finding.wholeKey) Walk(finding.root, finding.keyPath, finding.backedUp);
+  Saved Save(Finding& finding) override {
+    if (finding.IsWholeKey()) Walk(finding.root, finding.path, finding.backedUp);
     return Saved::Held;
   }
   bool Commit() override { return true; }

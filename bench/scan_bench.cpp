@@ -36,10 +36,11 @@ struct BenchCleaner : ICleanerBase {
   void Scan() override {}
 };
 
-std::vector<std::pair<std::wstring, uint64_t>> g_found;
-
-void ListFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t tag) {
-  if (code == NotifyEntryFound) g_found.emplace_back(text, tag);
+// What a scan listed, in order: each finding's path and size.
+std::vector<std::pair<std::wstring, uint64_t>> Found(const ICleanerBase& cleaner) {
+  std::vector<std::pair<std::wstring, uint64_t>> found;
+  for (const Finding& finding : cleaner.findings) found.emplace_back(finding.path, finding.bytes);
+  return found;
 }
 
 // The same walk as the engine's, without the engine: with probe set, each file also
@@ -109,7 +110,6 @@ int main(int argc, char** argv) {
 
   BenchCleaner cleaner;
   cleaner.title = L"用户临时文件";
-  cleaner.resultCallback = ListFound;
   const std::wstring pattern = root + L"\\*.*";
   makeTree();
   CleanLog = platform::Files().OpenForAppend(root + L"-log");
@@ -124,18 +124,17 @@ int main(int argc, char** argv) {
     probeTimes.push_back(Seconds([&] { BareWalk(pattern, true); }));
     std::vector<std::pair<std::wstring, uint64_t>> inlineFound;
     for (const size_t threads : {size_t(0), ProbeAhead::ThreadCount()}) {
-      g_found.clear();
       cleaner.ResetCounters();
       cleaner.probeThreads = threads;
       (threads ? aheadTimes : inlineTimes).push_back(Seconds([&] { cleaner.ScanPath(pattern); }));
       if (!threads) {
-        inlineFound = std::move(g_found);
-      } else if (g_found != inlineFound) {
+        inlineFound = Found(cleaner);
+      } else if (Found(cleaner) != inlineFound) {
         std::printf("the scan probing ahead listed other findings than the scan probing inline\n");
         return 1;
       }
     }
-    scanned = g_found.size();
+    scanned = cleaner.findings.size();
   }
   const double probeSeconds = Median(probeTimes), inlineSeconds = Median(inlineTimes), scanSeconds = Median(aheadTimes);
   cleaner.ResetCounters();
@@ -146,10 +145,9 @@ int main(int argc, char** argv) {
   makeTree();
   cleaner.ResetCounters();
   cleaner.deleteAsFound = false;
-  g_found.clear();
   cleaner.ScanPath(pattern);
   const double cleanSeconds = Seconds([&] {
-    for (const auto& [path, tag] : g_found) cleaner.DeleteEntry(path, tag);
+    for (Finding& finding : cleaner.findings) cleaner.DeleteEntry(finding);
   });
   const size_t cleaned = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
   CleanLog.reset();

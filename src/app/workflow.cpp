@@ -9,10 +9,6 @@
 #include "engine/running_processes.h"
 #include "platform/text.h"
 
-std::atomic<ScanWorkflow*> MainDialogInstance{nullptr};
-std::atomic<ICleanerBase*> CurrentCleaner{nullptr};
-std::atomic<uint32_t> NodeRefreshCounter{0};
-
 const std::array<std::wstring_view, 16> BrowserWarningList = {
     L"iexplore.exe", L"360se.exe",     L"sogouexplorer.exe", L"maxthon.exe", L"maxthon3.exe", L"safari.exe",
     L"netscape.exe", L"ttraveler.exe", L"qqbrowser.exe",     L"Opera.exe",   L"Chrome.exe",   L"115br.exe",
@@ -29,15 +25,7 @@ constexpr auto kFindingDelay = std::chrono::milliseconds(100);
 
 }  // namespace
 
-void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  // Once the window is going away nothing reaches it; the worker ends at its next
-  // stop test instead of being ended here.
-  if (ScanWorkflow* workflow = MainDialogInstance.load()) workflow->OnResult(text, code, node, tag);
-}
-
-ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {
-  MainDialogInstance = this;
-}
+ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {}
 
 ScanWorkflow::~ScanWorkflow() { Shutdown(); }
 
@@ -87,7 +75,7 @@ void ScanWorkflow::StartScanRun(int32_t scanOnly) {
   BrowserWarningPending = 0;
   RunBrowserCheck();
   ScanOnly = scanOnly;
-  if (CurrentCleaner.load()) RunState = kRunStateRunning;
+  if (current_.load()) RunState = kRunStateRunning;
   StartWorker(&ScanWorkflow::ScanWorker);
 }
 
@@ -98,21 +86,21 @@ void ScanWorkflow::StartOneClickClean() { StartScanRun(0); }
 void ScanWorkflow::StartClean() {
   if (workerActive_ || closing_ || !RunLockFree()) return;
   ScanOnly = 0;
-  if (CurrentCleaner.load()) RunState = kRunStateRunning;
+  if (current_.load()) RunState = kRunStateRunning;
   StartWorker(&ScanWorkflow::CleanWorker);
 }
 
 void ScanWorkflow::PauseRun() {
-  if (!workerActive_ || !CurrentCleaner.load() || RunState != kRunStateRunning) return;
+  if (!workerActive_ || !current_.load() || RunState != kRunStateRunning) return;
   RunState = kRunStateStopRequested;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   view_.SetPauseButtonSkin(IDB_RESUME, IDB_RESUME_HOT);
-  ResultCallback(L"已暂停\n", NotifyScanning, 0, 0);
+  ShowScanning(L"已暂停\n");
   tree_.SetRedraw(true);
 }
 
 void ScanWorkflow::StopRun() {
-  if (!workerActive_ || !CurrentCleaner.load()) return;
+  if (!workerActive_ || !current_.load()) return;
   RunState = kRunStateStopRequested;
   view_.SetPauseButtonSkin(IDB_PAUSE, IDB_PAUSE_HOT);
   tree_.SetRedraw(true);
@@ -128,9 +116,9 @@ void ScanWorkflow::WaitForWorker() {
 }
 
 void ScanWorkflow::BeginShutdown() {
+  // From now on nothing reaches the view; the worker ends at its next stop test instead
+  // of being ended here.
   closing_ = true;
-  ScanWorkflow* self = this;
-  MainDialogInstance.compare_exchange_strong(self, nullptr);
   if (workerActive_) RunState = kRunStateStopRequested;
 }
 
@@ -146,54 +134,49 @@ void ScanWorkflow::RunBrowserCheck() {
     if (IsNameRunning(browser)) BrowserWarningPending = 1;
 }
 
-void ScanWorkflow::OnResult(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
+void ScanWorkflow::OnFound(const ICleanerBase& item, const Finding& finding, size_t index) {
   if (closing_) return;
-  switch (code) {
-    case NotifyDeleting:
-      view_.SetStatusText(L"正在删除：" + text + L"\n");
-      break;
-    case NotifyCleaning:
-      view_.SetStatusText(L"正在清理" + text + L"...\n");
-      break;
-    case NotifyEntryFound: {
-      ++findingsSoFar_;
-      ICleanerBase* cleaner = CurrentCleaner.load();
-      if (ScanOnly == 1 && !text.empty()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (pendingFindings_.empty()) pendingSince_ = now;
-        pendingFindings_.push_back({text, node, tag});
-        if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
-      }
-      // Keeps the node's totals current during a long scan without repainting per finding.
-      if (NodeRefreshCounter > 500 || StopRequested()) {
-        FlushFindings();
-        tree_.Batch([&] {
-          std::wstring label = tree_.GetItemText(node);
-          label = label.substr(0, label.find(L'('));
-          tree_.SetItemText(node, label + FormatItemTotals(cleaner));
-          tree_.Repaint();
-        });
-        NodeRefreshCounter = 0;
-      }
-      break;
+  ++findingsSoFar_;
+  if (ScanOnly == 1) {
+    view_.ShowFinding(item, finding);
+    if (listsFindingsInTree && !finding.Shown().empty()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (pendingFindings_.empty()) pendingSince_ = now;
+      pendingFindings_.push_back({finding.Shown(), item.itemNode, index});
+      if (pendingFindings_.size() >= kFindingBatch || now - pendingSince_ >= kFindingDelay) FlushFindings();
     }
-    case NotifyMessage:
-      view_.SetStatusText(text + L"\n");
-      break;
-    case NotifyStatusText:
-      view_.SetStatusText(text);
-      break;
-    case NotifyScanning:
-      view_.SetStatusText(L"正在扫描:" + text);
-      break;
-    case NotifyItemText:
-      FlushFindings();
-      if (node && !text.empty()) tree_.SetItemText(node, text);
-      break;
-    default:
-      break;
   }
-  ++NodeRefreshCounter;
+  // Keeps the node's totals current during a long scan without repainting per finding.
+  if (reportsSinceRefresh_ > 500 || StopRequested()) {
+    FlushFindings();
+    tree_.Batch([&] {
+      tree_.SetItemText(item.itemNode, item.title + FormatItemTotals(&item));
+      tree_.Repaint();
+    });
+    reportsSinceRefresh_ = 0;
+  }
+  ++reportsSinceRefresh_;
+}
+
+void ScanWorkflow::OnScanning(const ICleanerBase&, const std::wstring& where) { ShowScanning(where); }
+
+void ScanWorkflow::ShowScanning(const std::wstring& where) {
+  if (closing_) return;
+  view_.SetStatusText(L"正在扫描:" + where);
+  ++reportsSinceRefresh_;
+}
+
+void ScanWorkflow::OnItemText(const ICleanerBase& item, const std::wstring& label) {
+  if (closing_) return;
+  FlushFindings();
+  if (item.itemNode && !label.empty()) tree_.SetItemText(item.itemNode, label);
+  ++reportsSinceRefresh_;
+}
+
+void ScanWorkflow::OnStatus(const std::wstring& text) {
+  if (closing_) return;
+  view_.SetStatusText(text);
+  ++reportsSinceRefresh_;
 }
 
 void ScanWorkflow::FlushFindings() {
@@ -236,9 +219,8 @@ void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {
 }
 
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes) {
-  ResultCallback(
-      notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly),
-      NotifyStatusText, 0, 0);
+  summary_ = notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly);
+  OnStatus(summary_);
 }
 
 void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden) {
@@ -258,7 +240,8 @@ void ScanWorkflow::ScanWorker() {
   tree_.Batch([&] {
     tree_.SetRedraw(false);
     for (const auto& item : items) {
-      CurrentCleaner = item.get();
+      current_ = item.get();
+      item->events = this;
       item->ResetCounters();
       tree_.SetItemText(item->itemNode, item->title);
       while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
@@ -268,12 +251,13 @@ void ScanWorkflow::ScanWorker() {
 
   RunTotals totals;
   for (const auto& item : items) {
-    CurrentCleaner = item.get();
+    current_ = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     tree_.Expand(item->categoryNode);
     // A one-click run's file cleaners delete each finding as they report it; one that
     // cannot be deleted is left, and said so in the item's label.
     item->deleteAsFound = !scanOnly;
+    item->keepsFileFindings = scanOnly && keepsFindings;
     item->Scan();
     FlushFindings();
     item->ReportTotals();
@@ -308,10 +292,14 @@ void ScanWorkflow::CleanWorker() {
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
-    CurrentCleaner = item.get();
+    current_ = item.get();
+    item->events = this;
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     const CleanedTotals before = item->cleaned;
-    item->Clean(&tree_);
+    if (listsFindingsInTree)
+      item->Clean(&tree_);
+    else
+      item->CleanTicked();
     totals.AddCleaned(item->cleaned, before);
     // The label tells what the cleans since the scan deleted, and what is still listed;
     // an item that listed nothing keeps its label.

@@ -41,16 +41,23 @@ class WorkflowView {
   virtual void PostBrowserNotice() = 0;
   // Shows the browser-running notice modally (window thread).
   virtual void ShowBrowserNoticeDialog() = 0;
+  // A finding of a scan, as it is listed (worker thread). The window shows findings in its
+  // tree instead, which the workflow fills; a view without a tree of findings (the
+  // console's report) shows them here.
+  virtual void ShowFinding(const ICleanerBase& item, const Finding& finding) {
+    (void)item;
+    (void)finding;
+  }
 };
 
 extern const std::array<std::wstring_view, 16> BrowserWarningList;
 
-class ScanWorkflow {
+class ScanWorkflow : public IScanEvents {
  public:
-  // Becomes the process-wide MainDialogInstance that ResultCallback reports to.
+  // Reports to the view, and lists findings and labels in the tree, which the view owns.
   ScanWorkflow(WorkflowView& view, ISelectionTree& tree);
   // Ends a run still going (see Shutdown).
-  ~ScanWorkflow();
+  ~ScanWorkflow() override;
   ScanWorkflow(const ScanWorkflow&) = delete;
   ScanWorkflow& operator=(const ScanWorkflow&) = delete;
 
@@ -63,14 +70,22 @@ class ScanWorkflow {
   void StopRun();
   void ShowBrowserNotice();
 
-  // The effect of one ResultCallback call.
-  void OnResult(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);
+  // What the items report as they run (worker thread), passed on to the view and the tree.
+  void OnFound(const ICleanerBase& item, const Finding& finding, size_t index) override;
+  void OnScanning(const ICleanerBase& item, const std::wstring& where) override;
+  void OnItemText(const ICleanerBase& item, const std::wstring& label) override;
+  void OnStatus(const std::wstring& text) override;
 
   bool IsRunning() const { return workerActive_.load(); }
   // The last start command found another run holding the run lock, and started nothing.
   bool RunRefused() const { return runRefused_.load(); }
   // Findings reported by the current or last run so far; any thread may read it.
   uint64_t FindingsSoFar() const { return findingsSoFar_.load(); }
+  // The item the running worker is processing (while a scan starts, the item it is
+  // resetting); null before the first run. Any thread may read it.
+  const ICleanerBase* CurrentItem() const { return current_.load(); }
+  // The status line the last run ended with: its summary. Read once the run has ended.
+  const std::wstring& Summary() const { return summary_; }
   // The last clean's registry backup file (empty when it deleted no registry entry), and
   // whether some entry was left because its backup could not be written. Read once the
   // run has ended.
@@ -91,6 +106,12 @@ class ScanWorkflow {
 
   // The item list in catalogue order; the workflow owns the cleaners.
   std::vector<std::unique_ptr<ICleanerBase>> items;
+  // Whether a scan's findings are listed in the tree (the window), or only shown to the
+  // view as they come (the console).
+  bool listsFindingsInTree = true;
+  // Whether a scan keeps its file findings for a clean to follow. A scan whose findings
+  // are only shown keeps none, and runs in the same memory whatever their number.
+  bool keepsFindings = true;
   std::atomic<int32_t> ScanOnly{0};
   std::atomic<int32_t> BrowserWarningPending{0};
 
@@ -125,6 +146,8 @@ class ScanWorkflow {
   void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
   // Lists the findings that are waiting, in one go (worker thread).
   void FlushFindings();
+  // "正在扫描:" and where, in the status line.
+  void ShowScanning(const std::wstring& where);
 
   WorkflowView& view_;
   ISelectionTree& tree_;
@@ -133,6 +156,10 @@ class ScanWorkflow {
   std::atomic<bool> runRefused_{false};
   std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
+  std::atomic<const ICleanerBase*> current_{nullptr};
+  // Reports since a node's totals were last refreshed (worker thread); never reset per run.
+  uint32_t reportsSinceRefresh_ = 0;
+  std::wstring summary_;
   std::wstring registryBackupPath_;
   bool registryBackupFailed_ = false;
   bool countersNotSaved_ = false;
@@ -145,14 +172,3 @@ class ScanWorkflow {
   std::vector<PendingFinding> pendingFindings_;
   std::chrono::steady_clock::time_point pendingSince_;
 };
-
-// The workflow of the one main window; null once the window is going away.
-extern std::atomic<ScanWorkflow*> MainDialogInstance;
-// The item the running worker is processing (while a scan starts, the item it is
-// resetting); null before the first run.
-extern std::atomic<ICleanerBase*> CurrentCleaner;
-// ResultCallback calls since a node's totals were last refreshed; never reset per run.
-extern std::atomic<uint32_t> NodeRefreshCounter;
-
-// The reporting function every cleaner is given.
-void ResultCallback(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);

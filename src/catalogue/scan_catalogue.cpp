@@ -109,13 +109,12 @@ const CatalogueItem kItems[] = {
 std::span<const wchar_t* const> CatalogueGroups() { return kGroups; }
 std::span<const CatalogueItem> CatalogueItems() { return kItems; }
 
-void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree, ResultCallbackFn resultCallback) {
+void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree) {
   while (const TreeItem root = tree.GetChildItem(0)) tree.DeleteItem(root);
   std::vector<TreeItem> groupNodes;
   for (const wchar_t* label : kGroups) groupNodes.push_back(tree.InsertItem(label, 0));
   for (const CatalogueItem& row : kItems) {
     CleanerItemDesc desc;
-    desc.resultCallback = resultCallback;
     desc.settingsKey = row.settingsKey;
     desc.title = row.title;
     desc.description = row.description;

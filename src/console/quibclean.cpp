@@ -37,28 +37,32 @@ constexpr int kStopped = 4;
 
 std::string Utf8(const std::wstring& text) { return platform::ToUtf8(text); }
 
-// The window's status line and notice, as a console run sees them.
+// Where a console run's findings go as they are listed: the scan's report.
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  virtual void Found(const ICleanerBase& item, const Finding& finding) = 0;
+};
+
+// The window's notice and findings, as a console run sees them; the status line is not
+// shown: the report ends with the run's summary instead.
 class ConsoleView : public WorkflowView {
  public:
-  void SetStatusText(const std::wstring& text) override {
-    std::lock_guard lock(mutex_);
-    status_ = text;
-  }
+  void SetStatusText(const std::wstring&) override {}
   void ShowButton(int, bool) override {}
   void SetPauseButtonSkin(int, int) override {}
   void RepaintWindow() override {}
   void PostBrowserNotice() override { browserRunning_ = true; }
   void ShowBrowserNoticeDialog() override {}
-
-  std::wstring Status() {
-    std::lock_guard lock(mutex_);
-    return status_;
+  void ShowFinding(const ICleanerBase& item, const Finding& finding) override {
+    if (findings) findings->Found(item, finding);
   }
+
   bool BrowserRunning() const { return browserRunning_; }
 
+  FindingSink* findings = nullptr;
+
  private:
-  std::mutex mutex_;
-  std::wstring status_;
   std::atomic<bool> browserRunning_{false};
 };
 
@@ -222,7 +226,7 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
     if (IsItemChecked(tree, item->itemNode)) selected.push_back(item.get());
   size_t shown = 0;
   auto draw = [&](bool done) {
-    const auto at = std::find(selected.begin(), selected.end(), CurrentCleaner.load());
+    const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
     const size_t item = done ? selected.size() : at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
     std::string line = "quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
                        std::to_string(workflow.FindingsSoFar()) + " entries";
@@ -284,8 +288,8 @@ int RefuseAnotherRun(ConsoleOutput& output) {
 // fresh findings, those the plan names are ticked and the rest unticked; then the clean
 // deletes the ticked ones through the checked deletion, in the fresh scan's order,
 // which puts every folder after its contents.
-int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view,
-              const Request& request, ConsoleOutput& output) {
+int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
+              ConsoleOutput& output) {
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (workflow.RunRefused()) return RefuseAnotherRun(output);
@@ -302,10 +306,10 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
       outcome.plan = &planned;
       outcome.wanted.insert(planned.findings.begin(), planned.findings.end());
       std::set<std::string> listed;
-      for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child)) {
-        const std::string text = Utf8(tree.GetItemText(child));
-        listed.insert(text);
-        SetItemCheck(tree, child, outcome.wanted.count(text) ? 1 : 0);
+      for (Finding& finding : item->findings) {
+        const std::string shown = Utf8(finding.Shown());
+        listed.insert(shown);
+        finding.ticked = outcome.wanted.count(shown) > 0;
       }
       for (const std::string& finding : planned.findings)
         if (!listed.count(finding)) outcome.skipped.push_back(finding);
@@ -325,9 +329,8 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     if (found == outcomes.end()) continue;
     const Outcome& outcome = found->second;
     std::vector<std::string> failed;
-    for (TreeItem child = tree.GetChildItem(item->itemNode); child; child = tree.GetNextSiblingItem(child))
-      if (const std::string listed = Utf8(tree.GetItemText(child)); outcome.wanted.count(listed))
-        failed.push_back(listed);
+    for (const Finding& finding : item->findings)
+      if (finding.ticked && !finding.IsDeleted()) failed.push_back(Utf8(finding.Shown()));
     complete = complete && failed.empty() && outcome.skipped.empty();
     nlohmann::json skipped = nlohmann::json::array();
     const std::string label = Utf8(FormatCleanedLabel(*item, true));
@@ -345,7 +348,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
                              {"skipped", skipped},
                              {"failed", failed}});
   }
-  const std::string summary = Utf8(view.Status());
+  const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
   text += summary;
   AddCleanRecords(workflow, json, text);
@@ -358,26 +361,25 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
 // JSON form stays one document. An item's label (title and totals) is final once the
 // worker has gone on to the next item, and is written then, after its findings; the
 // items that found nothing are written in their place, when a later one is reached.
-class StreamedScanReport : public MemoryTree {
+class ScanReport : public FindingSink {
  public:
-  StreamedScanReport(const Request& request, ConsoleOutput& output) : json_(request.json), output_(output) {}
+  ScanReport(const Request& request, ConsoleOutput& output, ISelectionTree& tree)
+      : json_(request.json), output_(output), tree_(tree) {}
   // The items to report, in catalogue order: the ticked ones, once the tree is filled.
   void Follow(const CleanerList& items) {
     for (const auto& item : items)
-      if (IsItemChecked(*this, item->itemNode)) {
-        at_[item->itemNode] = reported_.size();
+      if (IsItemChecked(tree_, item->itemNode)) {
+        at_[item.get()] = reported_.size();
         reported_.push_back(item.get());
       }
   }
-  // A finding listed under a reported item is written, not kept.
-  TreeItem InsertItem(const std::wstring& text, TreeItem parent, int index, uint64_t data) override {
-    const auto at = at_.find(parent);
-    if (at == at_.end()) return MemoryTree::InsertItem(text, parent, index, data);
+  void Found(const ICleanerBase& item, const Finding& finding) override {
+    const auto at = at_.find(&item);
+    if (at == at_.end() || finding.Shown().empty()) return;
     ReachItem(at->second);
-    const std::string finding = Utf8(text);
-    Out(json_ ? std::string(findings_++ ? "," : "") + "\n        " + nlohmann::json(finding).dump()
-              : "    " + finding + "\n");
-    return ++lastFinding_;  // a node of its own, which no later call reaches
+    const std::string shown = Utf8(finding.Shown());
+    Out(json_ ? std::string(findings_++ ? "," : "") + "\n        " + nlohmann::json(shown).dump()
+              : "    " + shown + "\n");
   }
   // Once the run has ended: the items not written yet, the summary, the document's end.
   void Finish(const std::string& summary, bool browserRunning) {
@@ -395,7 +397,7 @@ class StreamedScanReport : public MemoryTree {
   }
   void BeginItem() {
     const ICleanerBase& item = *reported_[ended_];
-    const std::wstring group = GetItemText(item.categoryNode);
+    const std::wstring group = tree_.GetItemText(item.categoryNode);
     begun_ = true;
     findings_ = 0;
     if (json_) {
@@ -410,7 +412,7 @@ class StreamedScanReport : public MemoryTree {
     if (!begun_) BeginItem();
     const ICleanerBase& item = *reported_[ended_++];
     begun_ = false;
-    const std::string label = Utf8(GetItemText(item.itemNode));
+    const std::string label = Utf8(tree_.GetItemText(item.itemNode));
     if (!json_) return Out("  " + label + "\n");
     const nlohmann::json found = {{"files", item.fileCount},
                                   {"folders", item.folderCount},
@@ -429,23 +431,26 @@ class StreamedScanReport : public MemoryTree {
   const bool json_;
   bool headWritten_ = false;
   ConsoleOutput& output_;
+  ISelectionTree& tree_;
   std::vector<const ICleanerBase*> reported_;
-  std::map<TreeItem, size_t> at_;  // a reported item's node, to its place in reported_
-  size_t ended_ = 0;               // the items written whole
-  bool begun_ = false;             // the item reported_[ended_] has been begun
-  size_t findings_ = 0;            // of the item in hand
+  std::map<const ICleanerBase*, size_t> at_;  // a reported item, to its place in reported_
+  size_t ended_ = 0;                          // the items written whole
+  bool begun_ = false;                        // the item reported_[ended_] has been begun
+  size_t findings_ = 0;                       // of the item in hand
   std::wstring group_;
-  TreeItem lastFinding_ = TreeItem(1) << 40;
 };
 
 // A scan, its report written as it goes.
-int Scan(CleanerList& items, StreamedScanReport& report, ScanWorkflow& workflow, ConsoleView& view,
-         const Request& request, ConsoleOutput& output) {
+int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
+         ConsoleOutput& output) {
+  ScanReport report(request, output, tree);
   report.Follow(items);
+  view.findings = &report;
   workflow.StartScan();
-  WaitShowingProgress(items, report, workflow, request, output);
+  WaitShowingProgress(items, tree, workflow, request, output);
+  view.findings = nullptr;
   if (workflow.RunRefused()) return RefuseAnotherRun(output);
-  report.Finish(Utf8(view.Status()), view.BrowserRunning());
+  report.Finish(Utf8(workflow.Summary()), view.BrowserRunning());
   return 0;
 }
 
@@ -475,7 +480,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
                              {"left", item->cleaned.left}});
     text += "  " + label + "\n";
   }
-  const std::string summary = Utf8(view.Status());
+  const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
   text += summary;
@@ -702,10 +707,13 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   }
   // Build the catalogue first: unknown keys are refused before anything is touched.
   FillBaseFolders();
-  StreamedScanReport tree(request, output);
+  MemoryTree tree;
   ConsoleView view;
   ScanWorkflow workflow(view, tree);
-  ScanCatalogueBuild(workflow.items, tree, ResultCallback);
+  // The console shows findings as they come and keeps them only for a plan's clean.
+  workflow.listsFindingsInTree = false;
+  workflow.keepsFindings = !request.planPath.empty();
+  ScanCatalogueBuild(workflow.items, tree);
   std::set<std::string> valid;
   for (const auto& item : workflow.items) valid.insert(Utf8(item->settingsKey));
   for (const std::string& key : request.keys) {
@@ -724,7 +732,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   Select(workflow.items, tree, request);
   const int code = request.command == "list"   ? List(workflow.items, tree, request, output)
                    : request.command == "scan" ? Scan(workflow.items, tree, workflow, view, request, output)
-                   : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, view, request, output)
+                   : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, request, output)
                                                : Clean(workflow.items, tree, workflow, view, request, output);
   CleanLog.reset();
   return code;

@@ -12,62 +12,99 @@ int ICleanerBase::ResetCounters() {
   fileCount = 0;
   folderCount = 0;
   cleaned = CleanedTotals();
-  foundEntries.clear();
+  findings.clear();
   scannedFolders_.clear();
   return 0;
 }
 
-void ICleanerBase::CleanListed(IItemTree& tree, const std::function<void(std::vector<ListedFinding>&)>& clean) {
-  // The listed findings are read, and the deleted ones' nodes removed, a chunk at a
-  // time: each call to the window's tree is a round trip to the window's thread.
+size_t ICleanerBase::ListFinding(Finding finding) {
+  const size_t index = findings.size();
+  if (events) events->OnFound(*this, finding, index);
+  if (keepsFileFindings || finding.IsRegistry()) findings.push_back(std::move(finding));
+  return index;
+}
+
+void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const std::vector<size_t>&)>& clean) {
+  // A one-click run's file findings were deleted as they were reported, and not kept:
+  // what they left is what the scan counted.
+  if (findings.empty()) return;
+  // The ticks are read, and the deleted findings' nodes removed, a chunk at a time: each
+  // call to the window's tree is a round trip to the window's thread.
   constexpr size_t kChunk = 256;
-  std::vector<ListedFinding> chunk;
-  TreeItem next = tree.GetChildItem(itemNode);
-  while (next && !StopRequested()) {
+  struct Listed {
+    TreeItem node;
+    size_t index;
+  };
+  std::vector<Listed> chunk;
+  std::vector<size_t> ticked;
+  TreeItem nextNode = tree ? tree->GetChildItem(itemNode) : 0;
+  size_t nextIndex = 0;  // without a tree: the next finding to look at
+  while (!StopRequested()) {
     chunk.clear();
-    tree.Batch([&] {
-      for (; next && chunk.size() < kChunk; next = tree.GetNextSiblingItem(next))
-        chunk.push_back(
-            {next, tree.GetItemText(next), tree.GetItemData(next), tree.GetCheckIndex(next) == kCheckTicked});
-    });
-    clean(chunk);
-    tree.Batch([&] {
-      for (const ListedFinding& finding : chunk)
-        if (finding.deleted) tree.DeleteItem(finding.node);
-    });
+    ticked.clear();
+    if (tree) {
+      tree->Batch([&] {
+        for (; nextNode && chunk.size() < kChunk; nextNode = tree->GetNextSiblingItem(nextNode)) {
+          const uint64_t index = tree->GetItemData(nextNode);
+          if (index >= findings.size()) continue;
+          findings[index].ticked = tree->GetCheckIndex(nextNode) == kCheckTicked;
+          chunk.push_back({nextNode, size_t(index)});
+        }
+      });
+    } else {
+      for (; nextIndex < findings.size() && chunk.size() < kChunk; ++nextIndex) chunk.push_back({0, nextIndex});
+    }
+    if (chunk.empty()) break;
+    for (const Listed& listed : chunk)
+      if (findings[listed.index].IsPending()) ticked.push_back(listed.index);
+    clean(ticked);
+    if (tree)
+      tree->Batch([&] {
+        for (const Listed& listed : chunk)
+          if (findings[listed.index].IsDeleted()) tree->DeleteItem(listed.node);
+      });
   }
-  // Unticked, failed, or not reached before a stop: all of it is still listed.
   uint32_t left = 0;
-  tree.Batch([&] {
-    for (TreeItem child = tree.GetChildItem(itemNode); child; child = tree.GetNextSiblingItem(child)) ++left;
-  });
+  for (Finding& finding : findings) {
+    if (finding.IsDeleted()) continue;
+    ++left;  // unticked, failed, or not reached before a stop: all of it is still listed
+    if (!finding.ticked)
+      finding.outcome = FindingOutcome::Kept;
+    else if (finding.outcome == FindingOutcome::Listed)
+      finding.outcome = FindingOutcome::LeftByStop;
+  }
   cleaned.left = left;
 }
 
 void ICleanerBase::Clean(IItemTree* tree) {
-  if (!tree) return;
-  CleanListed(*tree, [&](std::vector<ListedFinding>& chunk) {
-    for (ListedFinding& finding : chunk) {
+  if (tree) DeleteFiles(tree);
+}
+
+void ICleanerBase::CleanTicked() { DeleteFiles(nullptr); }
+
+void ICleanerBase::DeleteFiles(IItemTree* tree) {
+  CleanListed(tree, [&](const std::vector<size_t>& ticked) {
+    for (const size_t index : ticked) {
       if (StopRequested()) return;  // the rest stays listed and undeleted
-      finding.deleted = finding.ticked && DeleteEntry(finding.text, finding.tag);
+      DeleteEntry(findings[index]);
     }
   });
 }
 
 void ICleanerBase::ReportTotals() {
-  if (!resultCallback) return;
+  if (!events) return;
   if (countsFiles == 0 && registryCount > 0) {
-    Report(title + FormatRegistryTotals(registryCount), NotifyItemText);
+    ReportItemText(title + FormatRegistryTotals(registryCount));
     return;
   }
   if ((fileCount == 0 && folderCount == 0) || StopRequested()) {
     if (skippedRunning)
-      Report(title + kSkippedRunningSuffix, NotifyItemText);
+      ReportItemText(title + kSkippedRunningSuffix);
     else if (countsFiles == 1)
-      Report(title, NotifyItemText);
+      ReportItemText(title);
     return;
   }
-  Report(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0), NotifyItemText);
+  ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0));
 }
 
 void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
@@ -76,7 +113,6 @@ void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
   description = desc.description;
   title = desc.title;
   settingsKey = desc.settingsKey;
-  resultCallback = desc.resultCallback;
 }
 
 CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.pathProvider) { TakeItemDescription(desc); }

@@ -8,24 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/finding.h"
 #include "engine/item_tree.h"
 #include "engine/probe_ahead.h"
+#include "engine/scan_events.h"
 #include "platform/platform.h"
-
-// Codes of the one reporting function, ResultCallback.
-enum ResultCode : uint32_t {
-  NotifyDeleting = 0,
-  NotifyCleaning = 1,
-  NotifyEntryFound = 2,
-  NotifyMessage = 3,
-  NotifyStatusText = 4,
-  NotifyScanning = 5,
-  NotifyItemText = 6,
-};
-
-// A file finding's tag is its listed size; a folder finding's is this bit alone, so that
-// a clean opens each entry as the kind it was listed as.
-inline constexpr uint64_t kFolderFindingTag = uint64_t(1) << 63;
 
 // What the scan operations return: the path was usable, or a file failed the write probe.
 enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
@@ -33,12 +20,10 @@ enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 class ICleanerBase;
 class IRegistryBackup;
 
-// tag: with NotifyEntryFound, what the cleaner needs back to clean the finding (a file's
-// size, a registry finding's index); the window keeps it in the finding's node. 0 otherwise.
-using ResultCallbackFn = void (*)(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag);
 using PathProvider = void (*)(ICleanerBase* cleaner);
 using RegistryScanFn = void (*)(platform::RegistryRoot root, const std::wstring& keyPath, ICleanerBase* cleaner);
-using RegistryCleanFn = void (*)(ICleanerBase* cleaner);
+// Deletes the chosen findings (indexes into cleaner->findings) and notes what became of each.
+using RegistryCleanFn = void (*)(ICleanerBase* cleaner, const std::vector<size_t>& chosen);
 
 // Everything the catalogue knows about an item; each cleaner copies what it uses.
 struct CleanerItemDesc {
@@ -48,30 +33,9 @@ struct CleanerItemDesc {
   std::wstring description;
   std::wstring title;
   std::wstring settingsKey;
-  ResultCallbackFn resultCallback = nullptr;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
   PathProvider pathProvider = nullptr;
-};
-
-// One registry key or value as a scan read it. A clean deletes exactly this, never what
-// the finding's shown text might be parsed back into: a value name may hold a backslash.
-// A key of a whole-key finding as its backup holds it: what its clean may delete.
-struct BackedUpKey {
-  std::wstring path;  // below the finding's root
-  std::vector<std::wstring> valueNames;
-};
-
-struct RegistryFinding {
-  platform::RegistryRoot root = platform::RegistryRoot::None;
-  std::wstring keyPath;  // below root
-  std::wstring valueName;
-  bool wholeKey = false;  // the key itself with its subkeys and values, not one value
-  uint32_t weight = 1;    // what it adds to registryCount
-  bool selected = false;  // to be deleted by the clean in hand
-  bool deleted = false;   // set by the clean rule once it is gone
-  // Of a whole key: the keys (parents first) and values its backup holds, set by the backup.
-  std::vector<BackedUpKey> backedUp;
 };
 
 // What cleaning the last scan's findings really deleted, and what it left.
@@ -97,11 +61,15 @@ class ICleanerBase {
   // findings and scanned folders, so that a clean never reaches what an earlier scan
   // found; always 0.
   virtual int ResetCounters();
-  // Deletes the ticked findings listed under itemNode and removes their nodes; findings
-  // that are unticked or fail to delete stay listed. With no tree (a one-click run,
-  // whose findings were deleted as they were reported) nothing.
+  // Deletes the findings whose nodes under itemNode are ticked and removes those nodes;
+  // findings that are unticked or fail to delete stay listed. A node leads to its finding
+  // by its tag alone: no label is read back. With no tree, what a one-click run leaves
+  // to its clean (its file findings were deleted as they were reported): nothing here.
   virtual void Clean(IItemTree* tree);
-  // Writes the item's final label through NotifyItemText.
+  // Deletes the findings ticked in the records themselves: a run that lists no findings
+  // in a tree (the console's).
+  virtual void CleanTicked();
+  // Tells the item's final label.
   virtual void ReportTotals();
   virtual ~ICleanerBase() = default;
 
@@ -112,21 +80,25 @@ class ICleanerBase {
   ScanOutcome ScanPath(const std::wstring& path);
   // Counts every file below a "*.*" folder pattern without the write probe; lists no folder.
   int ScanFolderTree(const std::wstring& path);
-  // Deletes one listed file or empty folder (tag: as it was reported) through one
-  // handle of the entry itself, and only while it is still what the scan listed: at
-  // the same place below the scanned folder, and of the same kind, a folder being no
-  // link. Logs the deletion, or the skip of a changed entry, and adds a deletion to the
-  // cleaned totals (a file with its listed size); 1 on success, 0 with nothing counted.
-  int DeleteEntry(const std::wstring& path, uint64_t tag);
+  // Deletes one listed file or empty folder through one handle of the entry itself, and
+  // only while it is still what the scan listed: at the same place below the scanned
+  // folder, and of the same kind, a folder being no link. Logs the deletion, or the skip
+  // of a changed entry, adds a deletion to the cleaned totals (a file with its listed
+  // size) and notes the outcome in the finding; 1 on success, 0 with nothing counted.
+  int DeleteEntry(Finding& finding);
   // Ends the program with a message when a path has lost its folder part.
   static void CheckPathSafety(const std::wstring& path);
   // 1 when the executable runs (case-blind), noting it in statusNote.
   int IsProcessRunning(const std::wstring& exeName);
 
   platform::RegistryRoot rootKey = platform::RegistryRoot::None;
-  // Registry cleaners: the findings of the last scan, in the order listed; a finding's
-  // node carries its index.
-  std::vector<RegistryFinding> foundEntries;
+  // The findings of the last scan, in the order listed; a finding's node carries its index.
+  std::vector<Finding> findings;
+  // Whether a scan keeps its file and folder findings. A run that only shows them as they
+  // come (the console's scan) or deletes them as they come (a one-click run) keeps none,
+  // and so runs in the same memory whatever their number. Registry findings are always
+  // kept: their clean follows the scan.
+  bool keepsFileFindings = true;
   std::list<std::wstring> locations;
   // A one-click run: every file finding is deleted as soon as it has been reported,
   // through the write probe's handle, and counted in cleaned.left when it cannot be.
@@ -153,30 +125,33 @@ class ICleanerBase {
   std::wstring description;
   std::wstring settingsKey;
   std::wstring statusNote;
-  ResultCallbackFn resultCallback = nullptr;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
+  // Where the item's scan and clean report; none, and they report nothing. Set by the run.
+  IScanEvents* events = nullptr;
 
-  // Takes the item's texts, tick default, group node and reporting function.
+  // Takes the item's texts, tick default and group node.
   void TakeItemDescription(const CleanerItemDesc& desc);
-  // Reports through resultCallback, for this item's node.
-  void Report(const std::wstring& text, uint32_t code, uint64_t tag = 0) {
-    if (resultCallback) resultCallback(text, code, itemNode, tag);
+  // Lists a finding under itemNode with its index, keeping it (see keepsFileFindings);
+  // the index it was listed with.
+  size_t ListFinding(Finding finding);
+  void ReportScanning(const std::wstring& where) {
+    if (events) events->OnScanning(*this, where);
+  }
+  void ReportItemText(const std::wstring& label) {
+    if (events) events->OnItemText(*this, label);
+  }
+  void ReportStatus(const std::wstring& text) {
+    if (events) events->OnStatus(text);
   }
 
  protected:
-  // A finding listed under itemNode, as a clean reads it.
-  struct ListedFinding {
-    TreeItem node;
-    std::wstring text;
-    uint64_t tag;
-    bool ticked;
-    bool deleted = false;  // set by the clean: the node is then removed
-  };
-  // Hands the listed findings to clean a chunk at a time, in order, until they are done
-  // or a stop is requested; removes the nodes of those it deleted and sets cleaned.left
-  // to the number still listed.
-  void CleanListed(IItemTree& tree, const std::function<void(std::vector<ListedFinding>&)>& clean);
+  // Hands the indexes of the ticked findings to clean a chunk at a time, in order, until
+  // they are done or a stop is requested; notes what became of the rest and sets
+  // cleaned.left to the number not deleted. With a tree the ticks are those of the nodes
+  // under itemNode (a node reaches its finding by the index it was listed with; a node
+  // that names no finding of this scan is left alone), and the deleted ones' nodes go.
+  void CleanListed(IItemTree* tree, const std::function<void(const std::vector<size_t>&)>& clean);
 
  private:
   // A folder a scan pattern named, and the path the file system reaches it by then.
@@ -185,23 +160,25 @@ class ICleanerBase {
     std::wstring final;
   };
 
+  // The file findings' clean, ticks from the tree or (none) from the records.
+  void DeleteFiles(IItemTree* tree);
   ScanOutcome ScanPattern(const std::wstring& path);
   // The files of a "*.*" or "*.ext" pattern's folder, and with entersFolders its folders.
   ScanOutcome ScanFolder(const std::wstring& pattern, bool entersFolders);
   void ScanTree(const std::wstring& path);
   // Lists a file whose write probe opened, its size (when 0) read from the probe; with
   // a failed probe, clears its attributes and probes once more, or fails.
-  ScanOutcome AccountFile(const std::wstring& path, uint32_t size, ProbeOutcome probe);
+  ScanOutcome AccountFile(const std::wstring& path, uint32_t size, uint64_t lastWrite, ProbeOutcome probe);
   ProbeAhead& Probes();
   void NoteScannedFolder(const std::wstring& pattern);
   // Whether an opened entry is still the listed one: its final path is that of the
   // scanned folder it was found in, followed by the rest of its listed path.
   bool IsListedEntry(platform::IOpenEntry& entry, const std::wstring& path, platform::EntryKind kind);
   // Deletes the entry through its handle, which it closes, if IsListedEntry.
-  int DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path, platform::EntryKind kind,
-                   uint64_t listedSize);
+  FindingOutcome DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,
+                              platform::EntryKind kind, uint64_t listedSize);
   // Opens the listed entry as the kind it was listed as and deletes it as DeleteOpened does.
-  int DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize);
+  FindingOutcome DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize);
   void ReportProgress(const std::wstring& path);
 
   std::vector<ScannedFolder> scannedFolders_;

@@ -44,7 +44,7 @@ void ICleanerBase::CheckPathSafety(const std::wstring& path) {
 
 void ICleanerBase::ReportProgress(const std::wstring& path) {
   if (ProgressTick > 20) {
-    Report(path, NotifyScanning);
+    ReportScanning(path);
     ProgressTick = 0;
   }
   ++ProgressTick;
@@ -86,7 +86,7 @@ ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
   const bool allFiles = platform::EqualsNoCase(name, kAllFiles);
   if (allFiles || (name.size() >= 2 && name[0] == L'*' && name[1] == L'.')) return ScanFolder(path, allFiles);
   if (name.find(L'*') != std::wstring_view::npos) return kScanUsable;
-  return AccountFile(path, 0, ProbeFile(path, true, deleteAsFound));
+  return AccountFile(path, 0, 0, ProbeFile(path, true, deleteAsFound));
 }
 
 // Folder links (junctions, mount points, directory symbolic links) are skipped
@@ -104,6 +104,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     std::wstring path;
     bool isFolder;
     uint32_t size;
+    uint64_t lastWrite;
     uint64_t ticket;
   };
   std::deque<Ahead> ahead;
@@ -114,9 +115,10 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       if (entry.isDots || !IsPlainName(entry.Name())) continue;
       if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
-        ahead.push_back({entry.fullPath, false, size, probeThreads ? Probes().Queue(entry.fullPath, size == 0) : 0});
+        ahead.push_back({entry.fullPath, false, size, entry.lastWrite,
+                         probeThreads ? Probes().Queue(entry.fullPath, size == 0) : 0});
       } else if (entersFolders && !entry.isReparsePoint) {
-        ahead.push_back({entry.fullPath, true, 0, 0});
+        ahead.push_back({entry.fullPath, true, 0, entry.lastWrite, 0});
       }
     }
   };
@@ -128,15 +130,16 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     ahead.pop_front();
     if (!next.isFolder) {
       result =
-          AccountFile(next.path, next.size,
+          AccountFile(next.path, next.size, next.lastWrite,
                       next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
       continue;
     }
     subPattern.assign(next.path).append(L"\\").append(kAllFiles);
     if (ScanFolder(subPattern, true) != kScanFailed) {
-      Report(next.path, NotifyEntryFound, kFolderFindingTag);
       ++folderCount;
-      if (deleteAsFound && !DeleteListed(next.path, platform::EntryKind::Folder, 0)) ++cleaned.left;
+      ListFinding(Finding::Folder(next.path, next.lastWrite));
+      if (deleteAsFound && DeleteListed(next.path, platform::EntryKind::Folder, 0) != FindingOutcome::Deleted)
+        ++cleaned.left;
     } else {
       result = kScanFailed;
     }
@@ -179,14 +182,16 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
     } else {
       totalBytes += entry.size;
       ++fileCount;
-      Report(entry.fullPath, NotifyEntryFound, entry.size);
+      ListFinding(Finding::File(entry.fullPath, entry.size, entry.lastWrite));
       ReportProgress(entry.fullPath);
-      if (deleteAsFound && !DeleteListed(entry.fullPath, platform::EntryKind::File, entry.size)) ++cleaned.left;
+      if (deleteAsFound &&
+          DeleteListed(entry.fullPath, platform::EntryKind::File, entry.size) != FindingOutcome::Deleted)
+        ++cleaned.left;
     }
   } while (find->Next());
 }
 
-ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size, ProbeOutcome probe) {
+ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size, uint64_t lastWrite, ProbeOutcome probe) {
   using platform::EntryKind;
   if (!probe.opened) {
     // Clears read-only, hidden and system, so that the file can be opened and, later,
@@ -202,10 +207,11 @@ ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size, P
   if (size == 0) size = probe.size;
   totalBytes += size;
   ++fileCount;
-  Report(path, NotifyEntryFound, size);
+  ListFinding(Finding::File(path, size, lastWrite));
   ReportProgress(path);
   // A one-click run deletes through the probe's handle, so the file is opened once.
-  if (deleteAsFound && !DeleteOpened(std::move(probe.handle), path, EntryKind::File, size)) ++cleaned.left;
+  if (deleteAsFound && DeleteOpened(std::move(probe.handle), path, EntryKind::File, size) != FindingOutcome::Deleted)
+    ++cleaned.left;
   return kScanUsable;
 }
 
@@ -227,18 +233,20 @@ bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring
   return (attributes & platform::kAttrDirectory) && !(attributes & platform::kAttrReparsePoint);
 }
 
-int ICleanerBase::DeleteEntry(const std::wstring& path, uint64_t tag) {
-  const auto kind = tag & kFolderFindingTag ? platform::EntryKind::Folder : platform::EntryKind::File;
-  return DeleteListed(path, kind, tag & ~kFolderFindingTag);
+int ICleanerBase::DeleteEntry(Finding& finding) {
+  if (finding.IsRegistry()) return 0;  // the registry clean rule's
+  const auto kind = finding.kind == FindingKind::Folder ? platform::EntryKind::Folder : platform::EntryKind::File;
+  finding.outcome = DeleteListed(finding.path, kind, finding.bytes);
+  return finding.IsDeleted() ? 1 : 0;
 }
 
-int ICleanerBase::DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize) {
+FindingOutcome ICleanerBase::DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize) {
   auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
-  return entry ? DeleteOpened(std::move(entry), path, kind, listedSize) : 0;
+  return entry ? DeleteOpened(std::move(entry), path, kind, listedSize) : FindingOutcome::Failed;
 }
 
-int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,
-                               platform::EntryKind kind, uint64_t listedSize) {
+FindingOutcome ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,
+                                          platform::EntryKind kind, uint64_t listedSize) {
   static constexpr std::wstring_view kFileMarker = L"-文件-";
   static constexpr std::wstring_view kFolderMarker = L"-文件夹-";
   static constexpr std::wstring_view kChangedMarker = L"-已跳过(扫描后被改变)-";
@@ -259,19 +267,19 @@ int ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, cons
     // Counted only once it is gone: the request can be granted and the deletion still
     // refused as the handle closes (a folder that is not empty, under Wine; a file in a
     // folder that refuses changes, as Linux's immutable flag makes one).
-    if (!deleted || platform::Files().GetAttributes(path)) return 0;  // in use, not empty, refused
+    if (!deleted || platform::Files().GetAttributes(path)) return FindingOutcome::Failed;  // in use, not empty, refused
     marker = folder ? kFolderMarker : kFileMarker;
   }
   std::wstring line;
   line.reserve(title.size() + marker.size() + path.size() + 2);
   line.append(title).append(marker).append(path).append(L"\r\n");
   WriteLogText(line);
-  if (marker == kChangedMarker || marker == kUnknownPathMarker) return 0;
+  if (marker == kChangedMarker || marker == kUnknownPathMarker) return FindingOutcome::SkippedChanged;
   if (folder) {
     ++cleaned.folders;
   } else {
     ++cleaned.files;
     cleaned.bytes += listedSize;
   }
-  return 1;
+  return FindingOutcome::Deleted;
 }

@@ -25,14 +25,14 @@ void RecycleBin::Scan() {
     fileCount += int32_t(uint32_t(items));
     totalBytes += bytes;
   }
-  if ((fileCount > 0 || totalBytes > 0) && resultCallback)
-    Report(title + FormatFileTotals(fileCount, folderCount, totalBytes, false), NotifyItemText);
+  if (fileCount > 0 || totalBytes > 0)
+    ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, false));
 }
 
 void RecycleBin::Clean(IItemTree*) {
   // Nothing found, or already emptied since the scan.
   if ((fileCount == 0 && totalBytes == 0) || cleaned.DeletedAny()) return;
-  if (resultCallback) resultCallback(L"正在清理回收站.......", NotifyStatusText, 0, 0);
+  ReportStatus(L"正在清理回收站.......");
   platform::IRecycleBin& bin = platform::RecycleBinOfAllDrives();
   if (bin.Empty(kNoConfirmation | kNoProgressUi) || bin.Empty(kNoConfirmation | kNoProgressUi | kNoSound)) {
     cleaned.files = fileCount;

@@ -9,4 +9,5 @@ class RecycleBin : public ICleanerBase {
   explicit RecycleBin(const CleanerItemDesc& desc);
   void Scan() override;
   void Clean(IItemTree* tree) override;
+  void CleanTicked() override { Clean(nullptr); }
 };

@@ -55,6 +55,7 @@ struct FindEntry {
   bool isDots = false;  // "." or ".."
   bool isReparsePoint = false;
   uint64_t size = 0;
+  uint64_t lastWrite = 0;  // 100 ns units since 1601 (UTC), as the file system keeps it
 };
 
 // One FindFirstFileW / FindNextFileW walk; closes its handle when destroyed.

@@ -41,7 +41,7 @@ void ScanTypedUrls(RegistryRoot root, const std::wstring& location, ICleanerBase
     if (name.empty()) return;
     const std::wstring address = ReadText(*key, name, kHistoryValueBytes);
     const std::wstring shown = LocationText(kCurrentUser, location, name);
-    cleaner->Report(shown, NotifyScanning);
+    cleaner->ReportScanning(shown);
     ReportFinding(cleaner, shown + L"\\" + address, ValueFinding(root, location, name));
   });
 }
@@ -74,7 +74,7 @@ void ScanPaintHistory(RegistryRoot root, const std::wstring& location, ICleanerB
   const std::wstring locationLine = std::wstring(kCurrentUser) + L"\\" + location;
   ForEachValueName(*key, [&](const std::wstring& name) {
     const std::wstring file = ReadText(*key, name, kHistoryValueBytes);
-    cleaner->Report(locationLine, NotifyScanning);
+    cleaner->ReportScanning(locationLine);
     ReportFinding(cleaner, locationLine + L":" + file, ValueFinding(root, location, name, 2));  // counts twice
   });
 }

@@ -109,24 +109,24 @@ bool CRegistryBackupFile::Create() {
   return true;
 }
 
-IRegistryBackup::Saved CRegistryBackupFile::Save(RegistryFinding& finding) {
+IRegistryBackup::Saved CRegistryBackupFile::Save(Finding& finding) {
   std::string text;
   std::vector<BackedUpKey> saved;
-  if (finding.wholeKey) {
-    if (!ExportKeyTree(finding.root, finding.keyPath, text, saved)) return Saved::CannotBackUp;
+  if (finding.IsWholeKey()) {
+    if (!ExportKeyTree(finding.root, finding.path, text, saved)) return Saved::CannotBackUp;
   } else {
-    if (!CanWriteKeyPath(finding.keyPath) || finding.valueName.find(L'\0') != std::wstring::npos)
+    if (!CanWriteKeyPath(finding.path) || finding.valueName.find(L'\0') != std::wstring::npos)
       return Saved::CannotBackUp;
     // Findings of one key come one after another: the key is opened once for them.
-    if (!readKey_ || finding.root != readRoot_ || finding.keyPath != readPath_) {
-      readKey_ = platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+    if (!readKey_ || finding.root != readRoot_ || finding.path != readPath_) {
+      readKey_ = platform::Registry().OpenKey(finding.root, finding.path, platform::kKeyRead);
       readRoot_ = finding.root;
-      readPath_ = finding.keyPath;
+      readPath_ = finding.path;
     }
     RegFileValue value;
     value.name = finding.valueName;
     if (!readKey_ || !readKey_->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
-    if (finding.root != lastRoot_ || finding.keyPath != lastKey_) text = RegFileKeyLine(finding.root, finding.keyPath);
+    if (finding.root != lastRoot_ || finding.path != lastKey_) text = RegFileKeyLine(finding.root, finding.path);
     text += RegFileValueLines(value);
   }
   // A restore reads a backup whole, up to a bound: an entry that would take the file
@@ -143,8 +143,8 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(RegistryFinding& finding) {
   }
   pending_ += text;
   finding.backedUp = std::move(saved);
-  lastRoot_ = finding.wholeKey ? RegistryRoot::None : finding.root;
-  lastKey_ = finding.wholeKey ? std::wstring() : finding.keyPath;
+  lastRoot_ = finding.IsWholeKey() ? RegistryRoot::None : finding.root;
+  lastKey_ = finding.IsWholeKey() ? std::wstring() : finding.path;
   return Saved::Held;
 }
 

@@ -27,7 +27,7 @@ class IRegistryBackup {
   virtual ~IRegistryBackup() = default;
   // Reads what the registry holds for the finding now, to be written by Commit; of a
   // whole key, what it held is set in finding.backedUp.
-  virtual Saved Save(RegistryFinding& finding) = 0;
+  virtual Saved Save(Finding& finding) = 0;
   // Writes everything held since the last commit, and through to the disk; false when
   // that fails, and then none of it may be deleted.
   virtual bool Commit() = 0;
@@ -43,7 +43,7 @@ inline constexpr size_t kRegistryBackupsKept = 30;
 class CRegistryBackupFile : public IRegistryBackup {
  public:
   CRegistryBackupFile(std::wstring folder, const platform::LocalTime& start);
-  Saved Save(RegistryFinding& finding) override;
+  Saved Save(Finding& finding) override;
   bool Commit() override;
   // The file's full path; empty while nothing has been saved.
   const std::wstring& Path() const { return path_; }

@@ -24,33 +24,14 @@ void CRegistryData::Scan() {
 
 void CRegistryData::Clean(IItemTree* tree) {
   if (!registryClean) return;
-  if (!tree) {
-    // A one-click run: everything the scan found, nothing having been listed.
-    for (RegistryFinding& finding : foundEntries) finding.selected = !finding.deleted;
-    CleanSelected();
-    cleaned.left = uint32_t(std::count_if(foundEntries.begin(), foundEntries.end(),
-                                          [](const RegistryFinding& finding) { return !finding.deleted; }));
-    return;
-  }
-  // A node reaches its finding by the index it was listed with; only ticked nodes are
-  // cleaned, and a node that names no finding of this scan is left alone.
-  CleanListed(*tree, [&](std::vector<ListedFinding>& chunk) {
-    for (const ListedFinding& listed : chunk)
-      if (listed.ticked && listed.tag < foundEntries.size())
-        foundEntries[listed.tag].selected = !foundEntries[listed.tag].deleted;
-    CleanSelected();
-    for (ListedFinding& listed : chunk)
-      listed.deleted = listed.ticked && listed.tag < foundEntries.size() && foundEntries[listed.tag].deleted;
-  });
+  CleanListed(tree, [&](const std::vector<size_t>& ticked) { CleanFindings(ticked); });
 }
 
-void CRegistryData::CleanSelected() {
-  registryClean(this);
-  for (RegistryFinding& finding : foundEntries) {
-    if (!finding.selected) continue;
-    finding.selected = false;
-    if (finding.deleted) cleaned.registry += finding.weight;
-  }
+void CRegistryData::CleanFindings(const std::vector<size_t>& chosen) {
+  if (chosen.empty()) return;
+  registryClean(this, chosen);
+  for (const size_t index : chosen)
+    if (findings[index].IsDeleted()) cleaned.registry += findings[index].weight;
 }
 
 std::wstring RootKeyName(RegistryRoot root) {
@@ -167,7 +148,7 @@ namespace {
 // Deletes what the backup of a whole key holds, values first, then each key bottom-up
 // once it is empty, never through a registry link. What was written to the key since it
 // was backed up stays, and with it the key: the finding is then left, not deleted.
-bool DeleteBackedUpKey(const RegistryFinding& finding) {
+bool DeleteBackedUpKey(const Finding& finding) {
   platform::IRegistry& registry = platform::Registry();
   for (auto saved = finding.backedUp.rbegin(); saved != finding.backedUp.rend(); ++saved) {
     if (registry.IsLink(finding.root, saved->path)) return false;
@@ -175,37 +156,48 @@ bool DeleteBackedUpKey(const RegistryFinding& finding) {
       for (const std::wstring& name : saved->valueNames) key->DeleteValue(name);
     registry.DeleteEmptyKey(finding.root, saved->path);
   }
-  return !finding.backedUp.empty() && !registry.OpenKey(finding.root, finding.keyPath, platform::kKeyRead);
+  return !finding.backedUp.empty() && !registry.OpenKey(finding.root, finding.path, platform::kKeyRead);
 }
 
 }  // namespace
 
-void DeleteFoundEntries(ICleanerBase* cleaner) {
-  // Every selected finding is first written to the run's backup, and the backup through
+void DeleteFoundEntries(ICleanerBase* cleaner, const std::vector<size_t>& chosen) {
+  // Every chosen finding is first written to the run's backup, and the backup through
   // to the disk; only then are the findings it holds deleted. Nothing is deleted that
   // could not be backed up.
   IRegistryBackup* backup = cleaner->registryBackup;
   if (!backup) return;
-  std::vector<RegistryFinding*> saved;
-  for (RegistryFinding& finding : cleaner->foundEntries)
-    if (finding.selected && backup->Save(finding) == IRegistryBackup::Saved::Held) saved.push_back(&finding);
-  if (saved.empty() || !backup->Commit()) return;
+  std::vector<Finding*> saved;
+  for (const size_t index : chosen) {
+    Finding& finding = cleaner->findings[index];
+    if (backup->Save(finding) == IRegistryBackup::Saved::Held)
+      saved.push_back(&finding);
+    else
+      finding.outcome = FindingOutcome::Failed;
+  }
+  if (saved.empty()) return;
+  if (!backup->Commit()) {
+    for (Finding* finding : saved) finding->outcome = FindingOutcome::Failed;
+    return;
+  }
   // Findings of one key come one after another: the key is opened once for them.
   std::unique_ptr<platform::IRegistryKey> key;
-  const RegistryFinding* keyOf = nullptr;
-  for (RegistryFinding* saving : saved) {
-    RegistryFinding& finding = *saving;
-    if (finding.wholeKey) {
-      finding.deleted = DeleteBackedUpKey(finding);
-      continue;
+  const Finding* keyOf = nullptr;
+  for (Finding* saving : saved) {
+    Finding& finding = *saving;
+    bool deleted = false;
+    if (finding.IsWholeKey()) {
+      deleted = DeleteBackedUpKey(finding);
+    } else {
+      if (!keyOf || keyOf->root != finding.root || keyOf->path != finding.path) {
+        // A value is deleted in the key the scan read, never through a link put there since.
+        key = platform::Registry().IsLink(finding.root, finding.path)
+                  ? nullptr
+                  : platform::Registry().OpenKey(finding.root, finding.path, platform::kKeyAllAccess);
+        keyOf = &finding;
+      }
+      deleted = key && key->DeleteValue(finding.valueName);
     }
-    if (!keyOf || keyOf->root != finding.root || keyOf->keyPath != finding.keyPath) {
-      // A value is deleted in the key the scan read, never through a link put there since.
-      key = platform::Registry().IsLink(finding.root, finding.keyPath)
-                ? nullptr
-                : platform::Registry().OpenKey(finding.root, finding.keyPath, platform::kKeyAllAccess);
-      keyOf = &finding;
-    }
-    finding.deleted = key && key->DeleteValue(finding.valueName);
+    finding.outcome = deleted ? FindingOutcome::Deleted : FindingOutcome::Failed;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/cleaner_base.h"
 
@@ -12,14 +13,15 @@ class CRegistryData : public ICleanerBase {
   CRegistryData(const CleanerItemDesc& desc, const wchar_t* const* keyPaths, size_t keyPathCount);
   // Runs the scan rule on every location in order.
   void Scan() override;
-  // Runs the clean rule on the findings whose listed nodes are ticked (with no tree, a
-  // one-click run: on every finding); their nodes go once they are deleted.
+  // Runs the clean rule on the findings whose listed nodes are ticked (with no tree, on
+  // those ticked in the records: a one-click run ticks them all); their nodes go once
+  // they are deleted.
   void Clean(IItemTree* tree) override;
+  void CleanTicked() override { Clean(nullptr); }
 
  private:
-  // Runs the clean rule on the selected findings, then unselects them and counts the
-  // ones it deleted.
-  void CleanSelected();
+  // Runs the clean rule on the chosen findings alone and counts the ones it deleted.
+  void CleanFindings(const std::vector<size_t>& chosen);
 };
 
 // "HKEY_CURRENT_USER" and the other predefined roots' names; empty for any other.
@@ -34,7 +36,8 @@ void ExpandLeadingEnvVar(std::wstring& text);
 // path count as present.
 int ResolveCommandPath(const std::wstring& text);
 
-// The clean rule of every registry item: deletes each selected finding, the value or the
-// whole key exactly as the scan read it, once the cleaner's backup holds it, and marks
-// the ones that are gone.
-void DeleteFoundEntries(ICleanerBase* cleaner);
+// The clean rule of every registry item: deletes each chosen finding (indexes into the
+// cleaner's findings, in order), the value or the
+// whole key exactly as the scan read it, once the cleaner's backup holds it, and notes
+// what became of each.
+void DeleteFoundEntries(ICleanerBase* cleaner, const std::vector<size_t>& chosen);

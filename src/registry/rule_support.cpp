@@ -10,7 +10,7 @@ namespace registry_rules {
 KeyPtr OpenLocation(ICleanerBase* cleaner, platform::RegistryRoot root, const std::wstring& location) {
   if (!cleaner || location.empty()) return nullptr;
   KeyPtr key = platform::Registry().OpenKey(root, location, platform::kKeyAllAccess);
-  if (key) cleaner->Report(RootKeyName(root) + L"\\" + location, NotifyScanning);
+  if (key) cleaner->ReportScanning(RootKeyName(root) + L"\\" + location);
   return key;
 }
 
@@ -42,25 +42,25 @@ std::wstring LocationText(const wchar_t* rootName, const std::wstring& path, con
   return text;
 }
 
-RegistryFinding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
-                             uint32_t weight) {
-  return {root, keyPath, name, false, weight};
+Finding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
+                     uint32_t weight) {
+  return Finding::Registry(FindingKind::RegistryValue, root, keyPath, name, weight);
 }
 
-RegistryFinding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath) {
-  return {root, keyPath, std::wstring(), true};
+Finding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath) {
+  return Finding::Registry(FindingKind::RegistryKey, root, keyPath);
 }
 
-void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding) {
+void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding finding) {
   // The finding's index goes with it, so that its listed node leads back to it.
-  cleaner->Report(shown, NotifyEntryFound, cleaner->foundEntries.size());
+  finding.shown = shown;
   cleaner->registryCount += finding.weight;
-  cleaner->foundEntries.push_back(std::move(finding));
+  cleaner->ListFinding(std::move(finding));
 }
 
-void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding) {
+void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding finding) {
   ReportFinding(cleaner, shown, std::move(finding));
-  cleaner->Report(shown, NotifyScanning);
+  cleaner->ReportScanning(shown);
 }
 
 }  // namespace registry_rules

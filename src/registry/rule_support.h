@@ -36,14 +36,14 @@ std::wstring GetText(platform::RegistryRoot root, const std::wstring& path, cons
 // "root\path:name".
 std::wstring LocationText(const wchar_t* rootName, const std::wstring& path, const std::wstring& name);
 // What a finding is: a value of root\keyPath, or that key as a whole.
-RegistryFinding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
-                             uint32_t weight = 1);
-RegistryFinding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath);
+Finding ValueFinding(platform::RegistryRoot root, const std::wstring& keyPath, const std::wstring& name,
+                     uint32_t weight = 1);
+Finding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath);
 // Reports a finding with the text shown for it (found, then scanning, with the same
 // text), keeps it, counts it.
-void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding);
+void ListFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding finding);
 // Reports the finding as found only (the rules that show their own progress text).
-void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, RegistryFinding finding);
+void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding finding);
 
 // Calls visit(name) for every value (or subkey) name, whatever its length, until the
 // walk's first failing call. A name holding a zero (the native API can store one) is

@@ -75,7 +75,7 @@ TEST_F(EngineTest, LogThatCannotBeOpenedLosesWritesSilently) {
   AppendCleaningTimeLine();
   fs.AddFile(L"Q:\\missing\\a.tmp", 1);
   cleaner.ScanPath(L"Q:\\missing\\*.tmp");
-  EXPECT_EQ(cleaner.DeleteEntry(L"Q:\\missing\\a.tmp", 1), 1);  // deletion goes on without a log
+  EXPECT_EQ(cleaner.DeleteEntry(cleaner.findings.at(0)), 1);  // deletion goes on without a log
 }
 
 #ifdef _WIN32
@@ -100,7 +100,7 @@ TEST(CleanLogOnWindows, LinesAreWrittenInTheChineseCodePage) {
   WriteLogText(L"\r\n清理时间:2009年\r\n");
   TestCleaner cleaner;
   cleaner.ScanPath(folder + L"\\*.tmp");
-  EXPECT_EQ(cleaner.DeleteEntry(junk, 4), 1);
+  EXPECT_EQ(cleaner.DeleteEntry(cleaner.findings.at(0)), 1);
   CleanLog.reset();
 
   std::ifstream in(std::filesystem::path(logPath), std::ios::binary);

@@ -1,6 +1,7 @@
 // The workflow run headless: a recording view, the in-memory tree and platform, and a
 // real worker thread.
 #include <condition_variable>
+#include <functional>
 #include <map>
 
 #include "catalogue/memory_tree.h"
@@ -76,7 +77,7 @@ class GatedCleaner : public ICleanerBase {
     }
     ++fileCount;
     totalBytes += 10;
-    resultCallback(L"C:\\gated.tmp", NotifyEntryFound, itemNode, 10);
+    ListFinding(Finding::File(L"C:\\gated.tmp", 10));
   }
   void WaitUntilScanning() {
     std::unique_lock lock(mutex_);
@@ -115,7 +116,6 @@ class WorkflowTest : public EngineTest {
   template <typename Cleaner>
   Cleaner* Add(std::unique_ptr<Cleaner> cleaner, bool ticked) {
     Cleaner* raw = cleaner.get();
-    raw->resultCallback = ResultCallback;
     raw->categoryNode = group;
     raw->itemNode = tree.InsertItem(raw->title, group);
     if (ticked) SetItemCheck(tree, raw->itemNode, 1);
@@ -366,7 +366,6 @@ TEST_F(WorkflowTest, WindowGoingAwayEndsTheRunWithoutReportingToIt) {
   first->WaitUntilScanning();
   const size_t statusBefore = view.Events().size();
   workflow.BeginShutdown();
-  EXPECT_EQ(MainDialogInstance.load(), nullptr);
   first->Release();  // its finding is reported after the window began to go away
   workflow.WaitForWorker();
 
@@ -379,52 +378,46 @@ TEST_F(WorkflowTest, WindowGoingAwayEndsTheRunWithoutReportingToIt) {
   EXPECT_FALSE(workflow.IsRunning());
 }
 
-TEST_F(WorkflowTest, ResultCodesSetTheStatusLineAndNodeTexts) {
-  const TreeItem node = tree.InsertItem(L"项目", group);
+TEST_F(WorkflowTest, EventsSetTheStatusLineAndNodeTexts) {
+  TestCleaner item;
+  item.itemNode = tree.InsertItem(L"项目", group);
+  TestCleaner unlisted;
+  unlisted.itemNode = 0;
   struct Case {
-    uint32_t code;
-    TreeItem node;
-    std::wstring text;
+    std::function<void()> report;
     std::wstring status;  // empty: the status line is not set
   } cases[] = {
-      {NotifyDeleting, 0, L"C:\\x", L"正在删除：C:\\x\n"},
-      {NotifyCleaning, 0, L"回收站", L"正在清理回收站...\n"},
-      {NotifyMessage, 0, L"完成", L"完成\n"},
-      {NotifyStatusText, 0, L"正在清理回收站.......", L"正在清理回收站......."},
-      {NotifyScanning, 0, L"C:\\y", L"正在扫描:C:\\y"},
-      {NotifyItemText, node, L"", L""},
-      {NotifyItemText, 0, L"ignored", L""},
-      {9, node, L"ignored", L""},
-      {NotifyItemText, node, L"项目(共7条注册表)", L""},
+      {[&] { workflow.OnStatus(L"正在清理回收站......."); }, L"正在清理回收站......."},
+      {[&] { workflow.OnScanning(item, L"C:\\y"); }, L"正在扫描:C:\\y"},
+      {[&] { workflow.OnItemText(item, L""); }, L""},
+      {[&] { workflow.OnItemText(unlisted, L"ignored"); }, L""},
+      {[&] { workflow.OnItemText(item, L"项目(共7条注册表)"); }, L""},
   };
-  uint32_t calls = NodeRefreshCounter;
   for (const Case& c : cases) {
     const size_t before = view.Events().size();
-    ResultCallback(c.text, c.code, c.node, 0);
-    EXPECT_EQ(NodeRefreshCounter, ++calls);
+    c.report();
     if (c.status.empty())
       EXPECT_EQ(view.Events().size(), before);
     else
       EXPECT_EQ(view.LastStatus(), c.status);
   }
-  EXPECT_EQ(tree.GetItemText(node), L"项目(共7条注册表)");
+  EXPECT_EQ(tree.GetItemText(item.itemNode), L"项目(共7条注册表)");
 }
 
-TEST_F(WorkflowTest, LongScansRefreshTheNodeTotalsEvery501Calls) {
+TEST_F(WorkflowTest, LongScansRefreshTheNodeTotalsEvery501Reports) {
   TestCleaner item;
   item.itemNode = tree.InsertItem(L"用户临时文件(共 1 个文件, 0 个文件夹, 1 字节)", group);
   item.fileCount = 2;
   item.totalBytes = 10;
-  CurrentCleaner = &item;
   workflow.ScanOnly = 1;
-  NodeRefreshCounter = 500;
-  ResultCallback(L"C:\\a.tmp", NotifyEntryFound, item.itemNode, 0);
+  for (int i = 0; i < 500; ++i) workflow.OnScanning(item, L"C:\\");
+  const Finding a = Finding::File(L"C:\\a.tmp", 0), b = Finding::File(L"C:\\b.tmp", 0), unnamed;
+  workflow.OnFound(item, a, 0);
   EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 1 个文件, 0 个文件夹, 1 字节)");  // 500 is not above 500
-  ResultCallback(L"C:\\b.tmp", NotifyEntryFound, item.itemNode, 0);
+  workflow.OnFound(item, b, 1);
   EXPECT_EQ(tree.GetItemText(item.itemNode), L"用户临时文件(共 2 个文件, 0 个文件夹, 10 字节)");
-  EXPECT_EQ(NodeRefreshCounter, 1u);
   EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
-  ResultCallback(L"", NotifyEntryFound, item.itemNode, 0);  // an empty finding is not listed
+  workflow.OnFound(item, unnamed, 2);  // an empty finding is not listed
   EXPECT_EQ(tree.Children(item.itemNode).size(), 2u);
 }
 

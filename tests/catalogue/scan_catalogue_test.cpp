@@ -18,7 +18,7 @@ class CatalogueTest : public EngineTest {
   void Build() {
     ASSERT_TRUE(BindSettings());
     FillBaseFolders();
-    ScanCatalogueBuild(items, tree, RecordReport);
+    ScanCatalogueBuild(items, tree);
     ASSERT_TRUE(TreeFill(items, tree));
     ApplyStoredTickStates(items, tree);
   }

@@ -45,8 +45,8 @@ TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
       EXPECT_TRUE(g_reports.empty());
     }
   }
-  cleaner.resultCallback = nullptr;
-  cleaner.ReportTotals();  // no callback: nothing to report through, and no crash
+  cleaner.events = nullptr;
+  cleaner.ReportTotals();  // no events: nothing to report through, and no crash
 }
 
 TEST_F(EngineTest, ResetCountersZeroesCountsAndForgetsFindingsButKeepsNotes) {
@@ -60,13 +60,14 @@ TEST_F(EngineTest, ResetCountersZeroesCountsAndForgetsFindingsButKeepsNotes) {
   cleaner.cleaned.files = 2;
   cleaner.cleaned.left = 1;
   // A scan starts from nothing: what an earlier scan found can never reach a clean.
-  cleaner.foundEntries.push_back({platform::RegistryRoot::CurrentUser, L"Software\\Loc", L"stale"});
+  cleaner.findings.push_back(
+      Finding::Registry(FindingKind::RegistryValue, platform::RegistryRoot::CurrentUser, L"Software\\Loc", L"stale"));
   EXPECT_EQ(cleaner.ResetCounters(), 0);
   EXPECT_EQ(cleaner.fileCount + cleaner.folderCount + int(cleaner.registryCount) + cleaner.skippedRunning, 0);
   EXPECT_EQ(cleaner.totalBytes, 0u);
   EXPECT_FALSE(cleaner.cleaned.DeletedAny());
   EXPECT_EQ(cleaner.cleaned.left, 0u);
-  EXPECT_TRUE(cleaner.foundEntries.empty());
+  EXPECT_TRUE(cleaner.findings.empty());
   EXPECT_EQ(cleaner.present, 1);
   EXPECT_EQ(cleaner.statusNote, L"note");
   EXPECT_EQ(cleaner.locations.size(), 1u);
@@ -170,7 +171,6 @@ TEST_F(EngineTest, FileCleanerScansThroughItsPathProvider) {
   desc.title = L"用户临时文件";
   desc.description = L"临时文件";
   desc.settingsKey = L"ScanUserTempFile";
-  desc.resultCallback = RecordReport;
   desc.pathProvider = [](ICleanerBase* c) { c->ScanPath(L"C:\\Temp\\*.*"); };
   CFileCleaner fileCleaner(desc);
   EXPECT_EQ(fileCleaner.countsFiles, 1);

@@ -6,9 +6,18 @@ namespace {
 
 const std::wstring kTemp = L"C:\\Users\\user\\AppData\\Local\\Temp";
 
-void StopOnFirstFind(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  RecordReport(text, code, node, tag);
-  if (code == NotifyEntryFound) RunState = kRunStateStopRequested;
+void StopOnFirstFind(const Report& report) {
+  if (report.code == NotifyEntryFound) RunState = kRunStateStopRequested;
+}
+
+// Deletes an entry as though a scan had listed it as a file (with its size) or a folder.
+int DeleteAsFile(ICleanerBase& cleaner, const std::wstring& path, uint64_t size) {
+  Finding finding = Finding::File(path, size);
+  return cleaner.DeleteEntry(finding);
+}
+int DeleteAsFolder(ICleanerBase& cleaner, const std::wstring& path) {
+  Finding finding = Finding::Folder(path);
+  return cleaner.DeleteEntry(finding);
 }
 
 }  // namespace
@@ -123,7 +132,7 @@ TEST_F(EngineTest, FileHeldOpenIsLeftOutAndItsFolderWithIt) {
 
 TEST_F(EngineTest, StopRequestEndsTheScanKeepingWhatWasFound) {
   for (int i = 0; i < 5; ++i) fs.AddFile(kTemp + L"\\f" + std::to_wstring(i) + L".tmp", 1);
-  cleaner.resultCallback = StopOnFirstFind;
+  g_recorder.afterEach = StopOnFirstFind;
   EXPECT_EQ(cleaner.ScanPath(kTemp + L"\\*.*"), kScanUsable);
   EXPECT_EQ(cleaner.fileCount, 1);
   EXPECT_EQ(ReportedTexts(NotifyEntryFound).size(), 1u);
@@ -216,14 +225,14 @@ TEST_F(EngineTest, DeleteEntryRemovesFilesAndEmptyFoldersAndLogsEach) {
   fs.HoldOpen(kTemp + L"\\full\\keep.tmp");
   g_reports.clear();
 
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\a.tmp", 7), 1);  // read-only: deleted at the second try
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\empty", kFolderFindingTag), 1);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full\\keep.tmp", 1), 0);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\full", kFolderFindingTag), 0);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\missing", 5), 0);
+  EXPECT_EQ(DeleteAsFile(cleaner, kTemp + L"\\a.tmp", 7), 1);  // read-only: deleted at the second try
+  EXPECT_EQ(DeleteAsFolder(cleaner, kTemp + L"\\empty"), 1);
+  EXPECT_EQ(DeleteAsFile(cleaner, kTemp + L"\\full\\keep.tmp", 1), 0);
+  EXPECT_EQ(DeleteAsFolder(cleaner, kTemp + L"\\full"), 0);
+  EXPECT_EQ(DeleteAsFile(cleaner, kTemp + L"\\missing", 5), 0);
   // The deletion is granted, and refused as the handle closes: it is neither counted
   // nor logged as deleted.
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\fixed\\stays.tmp", 3), 0);
+  EXPECT_EQ(DeleteAsFile(cleaner, kTemp + L"\\fixed\\stays.tmp", 3), 0);
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\fixed\\stays.tmp"));
   // Only what is gone counts as cleaned, a file with the size it was listed with.
   EXPECT_EQ(cleaner.cleaned.files, 1);
@@ -246,15 +255,15 @@ TEST_F(EngineTest, FindingsAreCheckedAgainstTheFolderTheScanNamed) {
   fs.AddFile(kTemp + L"\\elsewhere.tmp", 2);
   OpenLog();
   cleaner.ScanPath(L"C:\\Users\\user\\Application Data\\Office\\Recent\\*.*");
-  EXPECT_EQ(cleaner.DeleteEntry(L"C:\\Users\\user\\Application Data\\Office\\Recent\\a.lnk", 2), 1);
-  EXPECT_EQ(cleaner.DeleteEntry(kTemp + L"\\elsewhere.tmp", 2), 0);
+  EXPECT_EQ(DeleteAsFile(cleaner, L"C:\\Users\\user\\Application Data\\Office\\Recent\\a.lnk", 2), 1);
+  EXPECT_EQ(DeleteAsFile(cleaner, kTemp + L"\\elsewhere.tmp", 2), 0);
   EXPECT_FALSE(fs.PathExists(roaming + L"\\Office\\Recent\\a.lnk"));
   EXPECT_TRUE(fs.PathExists(kTemp + L"\\elsewhere.tmp"));
 
   // Nor does a new scan leave the folders of the last one open to a clean.
   cleaner.ResetCounters();
   fs.AddFile(roaming + L"\\Office\\Recent\\b.lnk", 2);
-  EXPECT_EQ(cleaner.DeleteEntry(L"C:\\Users\\user\\Application Data\\Office\\Recent\\b.lnk", 2), 0);
+  EXPECT_EQ(DeleteAsFile(cleaner, L"C:\\Users\\user\\Application Data\\Office\\Recent\\b.lnk", 2), 0);
 }
 
 // Between the scan and the clean, any program may replace what was listed: a clean
@@ -285,7 +294,7 @@ TEST_F(EngineTest, EntriesChangedSinceTheScanAreSkippedAndLogged) {
   fs.AddFolder(kTemp + L"\\was-file");  // a file become a folder
   g_reports.clear();
   int deleted = 0;
-  for (const Report& report : listed) deleted += cleaner.DeleteEntry(report.text, report.tag);
+  for (const Report& report : listed) deleted += cleaner.DeleteEntry(cleaner.findings.at(report.tag));
 
   // A file link in a listed file's place is opened as itself, as Windows opens it: it
   // is a file at the listed place, and deleting it leaves its target whole.
@@ -311,9 +320,8 @@ namespace {
 
 int g_stopAfter = 0;  // findings before a stop is requested; 0 for none
 
-void StopAfterSome(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  RecordReport(text, code, node, tag);
-  if (code == NotifyEntryFound && --g_stopAfter == 0) RunState = kRunStateStopRequested;
+void StopAfterSome(const Report& report) {
+  if (report.code == NotifyEntryFound && --g_stopAfter == 0) RunState = kRunStateStopRequested;
 }
 
 }  // namespace
@@ -351,7 +359,7 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     RunState = kRunStateRunning;
     ProgressTick = 0;
     TestCleaner item;
-    item.resultCallback = StopAfterSome;
+    g_recorder.afterEach = StopAfterSome;
     item.probeThreads = threads;
     item.deleteAsFound = oneClick;
     item.ScanPath(kTemp + L"\\*.*");

@@ -11,9 +11,9 @@ class RecycleBinTest : public EngineTest {
     desc.recommended = 1;
     desc.settingsKey = L"ScanRecycleBin";
     desc.title = L"ignored";
-    desc.resultCallback = RecordReport;
     auto bin = std::make_unique<RecycleBin>(desc);
     bin->itemNode = 7;
+    bin->events = &g_recorder;
     return bin;
   }
 };

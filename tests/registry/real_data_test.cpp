@@ -30,11 +30,11 @@ class RealDataTest : public EngineTest {
     const RegistryItemRules& rules = *FindRegistryItem(settingsKey);
     CleanerItemDesc desc;
     desc.rootKey = rules.root;
-    desc.resultCallback = RecordReport;
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
     auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
     item->registryBackup = &registryBackup;
+    item->events = &g_recorder;
     return item;
   }
   // Loads one extract into a platform of its own, scans and cleans it.
@@ -87,7 +87,7 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
       CRegistryBackupFile backup(kBackupFolder, {2026, 12, 13, 9, 30, 5});
       item->registryBackup = &backup;
       item->Scan();
-      EXPECT_EQ(item->foundEntries.size(), expected);
+      EXPECT_EQ(item->findings.size(), expected);
       EXPECT_EQ(ReportedTexts(NotifyEntryFound).size(), expected);
       EXPECT_GT(expected, 0u);
       item->Clean(nullptr);
@@ -142,10 +142,10 @@ TEST_F(RealDataTest, UninstallEntriesOfARealMachine) {
   ASSERT_EQ(all.size(), 5u);
   // The two Anaconda entries point at programs that exist (one behind an argument with
   // a backslash of its own); the other three programs are gone.
-  EXPECT_EQ(item->foundEntries.size(), 3u);
-  for (const RegistryFinding& stale : item->foundEntries) {
-    EXPECT_TRUE(stale.wholeKey);
-    EXPECT_EQ(stale.keyPath.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(stale.keyPath);
+  EXPECT_EQ(item->findings.size(), 3u);
+  for (const Finding& stale : item->findings) {
+    EXPECT_TRUE(stale.IsWholeKey());
+    EXPECT_EQ(stale.path.find(L"naconda"), std::wstring::npos) << platform::ToUtf8(stale.path);
   }
   item->Clean(nullptr);
   EXPECT_EQ(memory.registry.SubkeyNames(RegistryRoot::LocalMachine, loc).size(), 2u);

@@ -64,8 +64,8 @@ TEST_F(RegistryBackupTest, ACleanIsUndoneExactlyByItsBackup) {
   const std::vector<std::wstring> before = Dump();
   auto urls = Scanned(L"ScanSeAddressHistory", &registryBackup);
   auto uninstall = Scanned(L"ScanInvalUninstall", &registryBackup);
-  ASSERT_EQ(urls->foundEntries.size(), EveryKindOfValue().size() - 1);  // not the default value
-  ASSERT_EQ(uninstall->foundEntries.size(), 1u);
+  ASSERT_EQ(urls->findings.size(), EveryKindOfValue().size() - 1);  // not the default value
+  ASSERT_EQ(uninstall->findings.size(), 1u);
   urls->Clean(nullptr);
   uninstall->Clean(nullptr);
   EXPECT_EQ(reg.ValueNames(kUser, kTypedUrls), std::vector<std::wstring>{L""});
@@ -279,7 +279,7 @@ TEST_F(RegistryBackupTest, WhatAppearsInAKeyWhileItIsCleanedStays) {
   class WritesMeanwhile : public IRegistryBackup {
    public:
     explicit WritesMeanwhile(IRegistryBackup& backup) : backup_(backup) {}
-    Saved Save(RegistryFinding& finding) override { return backup_.Save(finding); }
+    Saved Save(Finding& finding) override { return backup_.Save(finding); }
     bool Commit() override {
       memory_->registry.SetString(kMachine, kStale + L"\\Nested", L"InstallDate", L"20261213");
       return backup_.Commit();
@@ -311,7 +311,7 @@ TEST_F(RegistryBackupTest, RegistryLinksAreNeitherListedNorDeletedThrough) {
 
   auto uninstall = Scanned(L"ScanInvalUninstall", &registryBackup);
   std::vector<std::wstring> listed;
-  for (const RegistryFinding& finding : uninstall->foundEntries) listed.push_back(finding.keyPath);
+  for (const Finding& finding : uninstall->findings) listed.push_back(finding.path);
   EXPECT_EQ(listed, (std::vector<std::wstring>{kStale, kUninstall + L"\\StaleWithLink"}));
   uninstall->Clean(nullptr);
   EXPECT_FALSE(reg.KeyExists(kMachine, kStale));

@@ -1,4 +1,5 @@
 #include "registry/registry_data.h"
+#include "registry/rule_support.h"
 
 #include "support/engine_fixture.h"
 
@@ -14,10 +15,10 @@ class RegistryDataTest : public EngineTest {
 std::vector<std::wstring> g_scanned;
 void RecordLocation(RegistryRoot, const std::wstring& location, ICleanerBase* cleaner) {
   g_scanned.push_back(location);
-  cleaner->foundEntries.push_back({RegistryRoot::CurrentUser, location, L"found"});
+  cleaner->findings.push_back(registry_rules::ValueFinding(RegistryRoot::CurrentUser, location, L"found"));
 }
 int g_cleans = 0;
-void CountClean(ICleanerBase*) { ++g_cleans; }
+void CountClean(ICleanerBase*, const std::vector<size_t>&) { ++g_cleans; }
 
 }  // namespace
 
@@ -111,10 +112,10 @@ TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
   desc.recommended = 1;
   desc.title = L"WinRAR历史";
   desc.settingsKey = L"ScanWinArcHistory";
-  desc.resultCallback = RecordReport;
   desc.registryScan = RecordLocation;
   desc.registryClean = CountClean;
   CRegistryData item(desc, paths, 3);
+  item.events = &g_recorder;
   EXPECT_EQ(item.countsFiles, 0);
   EXPECT_EQ(item.rootKey, RegistryRoot::CurrentUser);
   EXPECT_EQ(item.locations, (std::list<std::wstring>{L"Software\\A", L"Software\\B", L"Software\\C"}));
@@ -127,15 +128,15 @@ TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
   EXPECT_EQ(g_cleans, 1);
   EXPECT_EQ(item.cleaned.left, 3u);  // the rule deleted none of them
   item.ResetCounters();
-  EXPECT_TRUE(item.foundEntries.empty());  // the next scan starts from nothing
+  EXPECT_TRUE(item.findings.empty());  // the next scan starts from nothing
 
   desc.registryScan = nullptr;
   desc.registryClean = nullptr;
   CRegistryData bare(desc, paths, 1);
-  bare.foundEntries.push_back({RegistryRoot::CurrentUser, L"Software\\A", L"x"});
+  bare.findings.push_back(registry_rules::ValueFinding(RegistryRoot::CurrentUser, L"Software\\A", L"x"));
   bare.Scan();
   bare.Clean(nullptr);
-  EXPECT_EQ(bare.foundEntries.size(), 1u);  // no clean rule: the entries stay
+  EXPECT_EQ(bare.findings.size(), 1u);  // no clean rule: the entries stay
   EXPECT_EQ(bare.cleaned.left, 0u);
 }
 
@@ -147,10 +148,10 @@ TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
   reg.SetString(RegistryRoot::LocalMachine, loc, L"0", L"v");
   TestCleaner item;
   auto value = [](const std::wstring& key, const std::wstring& name) {
-    return RegistryFinding{RegistryRoot::CurrentUser, key, name};
+    return registry_rules::ValueFinding(RegistryRoot::CurrentUser, key, name);
   };
-  auto key = [](const std::wstring& path) { return RegistryFinding{RegistryRoot::CurrentUser, path, L"", true}; };
-  item.foundEntries = {
+  auto key = [](const std::wstring& path) { return registry_rules::KeyFinding(RegistryRoot::CurrentUser, path); };
+  item.findings = {
       value(loc, L"txt\\a"),        // a name holding a backslash: this value, not "a" of subkey "txt"
       value(loc, L"0"),             // of this root only
       value(loc + L"\\txt", L"b"),  //
@@ -159,16 +160,17 @@ TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
       key(loc + L"\\Missing"),
       value(loc, L"keep"),  // not selected
   };
-  for (size_t i = 0; i + 1 < item.foundEntries.size(); ++i) item.foundEntries[i].selected = true;
+  std::vector<size_t> chosen;
+  for (size_t i = 0; i + 1 < item.findings.size(); ++i) chosen.push_back(i);
   item.registryBackup = &registryBackup;
-  DeleteFoundEntries(&item);
+  DeleteFoundEntries(&item, chosen);
 
   EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), std::vector<std::wstring>{L"keep"});
   EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc + L"\\txt"), std::vector<std::wstring>{L"a"});
   EXPECT_FALSE(reg.KeyExists(RegistryRoot::CurrentUser, loc + L"\\Old"));
   EXPECT_EQ(reg.ValueNames(RegistryRoot::LocalMachine, loc), std::vector<std::wstring>{L"0"});
   std::vector<bool> deleted;
-  for (const RegistryFinding& finding : item.foundEntries) deleted.push_back(finding.deleted);
+  for (const Finding& finding : item.findings) deleted.push_back(finding.IsDeleted());
   EXPECT_EQ(deleted, (std::vector<bool>{true, true, true, true, false, false, false}));
   EXPECT_TRUE(g_reports.empty());  // cleaning reports nothing
 }

@@ -24,11 +24,11 @@ class ScanRulesTest : public EngineTest {
     CleanerItemDesc desc;
     desc.rootKey = root;
     desc.title = L"注册表项";
-    desc.resultCallback = RecordReport;
     desc.registryScan = scan;
     desc.registryClean = clean;
     auto item = std::make_unique<CRegistryData>(desc, locations.data(), locations.size());
     item->itemNode = 9;
+    item->events = &g_recorder;
     item->registryBackup = &registryBackup;
     g_reports.clear();
     item->Scan();
@@ -48,16 +48,16 @@ class ScanRulesTest : public EngineTest {
   std::vector<std::wstring> Entries(const CRegistryData& item) {
     std::vector<std::wstring> texts;
     const std::wstring& location = item.locations.front();
-    for (const RegistryFinding& finding : item.foundEntries) {
+    for (const Finding& finding : item.findings) {
       EXPECT_EQ(finding.root, item.rootKey);
-      std::wstring key = finding.keyPath;
+      std::wstring key = finding.path;
       if (key.rfind(location + L"\\", 0) == 0)
         key.erase(0, location.size() + 1);
       else if (key == location)
         key.clear();
-      texts.push_back(finding.wholeKey ? key + L"\\"
-                      : key.empty()    ? finding.valueName
-                                       : key + L":" + finding.valueName);
+      texts.push_back(finding.IsWholeKey() ? key + L"\\"
+                      : key.empty()        ? finding.valueName
+                                           : key + L":" + finding.valueName);
     }
     return texts;
   }

@@ -18,6 +18,9 @@
 #include "registry/registry_backup.h"
 #include "targets/program_folders.h"
 
+// The kinds of event a test tells apart.
+enum ReportCode : uint32_t { NotifyEntryFound = 2, NotifyStatusText = 4, NotifyScanning = 5, NotifyItemText = 6 };
+
 struct Report {
   std::wstring text;
   uint32_t code;
@@ -26,12 +29,33 @@ struct Report {
   bool operator==(const Report&) const = default;
 };
 
-// What the cleaners reported, in order; filled by RecordReport.
+// What the cleaners reported, in order; filled by g_recorder.
 inline std::vector<Report> g_reports;
 
-inline void RecordReport(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  g_reports.push_back({text, code, node, tag});
-}
+// Records every event of the items that report to it in g_reports, a code per kind of
+// event; a test may act on each report as it comes (afterEach).
+class ReportRecorder : public IScanEvents {
+ public:
+  void OnFound(const ICleanerBase& item, const Finding& finding, size_t index) override {
+    Record({finding.Shown(), NotifyEntryFound, item.itemNode, index});
+  }
+  void OnScanning(const ICleanerBase& item, const std::wstring& where) override {
+    Record({where, NotifyScanning, item.itemNode});
+  }
+  void OnItemText(const ICleanerBase& item, const std::wstring& label) override {
+    Record({label, NotifyItemText, item.itemNode});
+  }
+  void OnStatus(const std::wstring& text) override { Record({text, NotifyStatusText, 0}); }
+
+  void (*afterEach)(const Report& report) = nullptr;
+
+ private:
+  void Record(const Report& report) {
+    g_reports.push_back(report);
+    if (afterEach) afterEach(report);
+  }
+};
+inline ReportRecorder g_recorder;
 
 // Texts reported with one code, in order.
 inline std::vector<std::wstring> ReportedTexts(uint32_t code) {
@@ -46,7 +70,7 @@ class TestCleaner : public ICleanerBase {
   TestCleaner() {
     title = L"用户临时文件";
     itemNode = 42;
-    resultCallback = RecordReport;
+    events = &g_recorder;
   }
   void Scan() override {}
 };
@@ -55,13 +79,12 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_reports.clear();
+    g_recorder.afterEach = nullptr;
     RunState = kRunStateRunning;
     ProgressTick = 0;
     RunningProcessList.clear();
     CleanLog.reset();
     Settings = CIniFile();
-    CurrentCleaner = nullptr;
-    NodeRefreshCounter = 0;
     WindowsFolder.clear();
     ProfileFolder.clear();
     TempFolder.clear();

@@ -11,6 +11,7 @@
 
 #include "engine/cleaner_base.h"
 #include "platform/text.h"
+#include "support/found_collector.h"
 #include "targets/app_caches.h"
 #include "targets/browser_caches.h"
 #include "targets/browser_privacy.h"
@@ -77,15 +78,6 @@ RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
   throw std::runtime_error("unknown root in the sample profile");
 }
 
-std::vector<std::wstring> g_found;
-void CollectFound(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
-  if (code == NotifyEntryFound) g_found.push_back(text);
-}
-std::wstring g_label;
-void CollectLabel(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
-  if (code == NotifyItemText) g_label = text;
-}
-
 }  // namespace
 
 void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
@@ -123,7 +115,6 @@ void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
 std::string TargetItemsListing() {
   FillBaseFolders();
   CleanerItemDesc desc;
-  desc.resultCallback = CollectFound;
   using Make = std::function<std::unique_ptr<ICleanerBase>()>;
   const std::pair<const wchar_t*, Make> items[] = {
       {L"ScanIESExplore", [&] { return std::make_unique<CIEClean>(desc); }},
@@ -148,16 +139,16 @@ std::string TargetItemsListing() {
   for (const auto& [key, make] : items) {
     auto cleaner = make();
     cleaner->title = key;
-    g_found.clear();
+    FoundCollector collected;
+    cleaner->events = &collected;
     cleaner->Scan();
-    cleaner->resultCallback = CollectLabel;
-    g_label.clear();
+    collected.label.clear();
     cleaner->ReportTotals();
     std::vector<std::wstring> found;
-    for (const std::wstring& path : g_found) found.push_back(Generalise(path));
+    for (const std::wstring& path : collected.found) found.push_back(Generalise(path));
     std::sort(found.begin(), found.end());
     listing += L"[" + std::wstring(key) + L"] present " + std::to_wstring(cleaner->present) + L"\n";
-    listing += L"label " + g_label + L"\n";
+    listing += L"label " + collected.label + L"\n";
     for (const std::wstring& path : found) listing += L"found " + path + L"\n";
   }
   return platform::ToUtf8(listing);

@@ -23,12 +23,12 @@ class BrowserAndAppTest : public EngineTest {
   CleanerItemDesc Desc() {
     CleanerItemDesc desc;
     desc.title = L"项目";
-    desc.resultCallback = RecordReport;
     return desc;
   }
   template <typename Cleaner>
   Paths Found(Cleaner& cleaner) {
     g_reports.clear();
+    cleaner.events = &g_recorder;
     cleaner.Scan();
     return ReportedTexts(NotifyEntryFound);
   }

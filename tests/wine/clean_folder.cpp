@@ -18,14 +18,19 @@ struct FolderCleaner : ICleanerBase {
   void Scan() override {}
 };
 
-MemoryTree g_tree;
-int g_listed = 0;
+// Lists every finding under its item, ticked, as the window does.
+struct TreeLister : IScanEvents {
+  void OnFound(const ICleanerBase& item, const Finding& finding, size_t index) override {
+    ++listed;
+    tree.InsertItem(finding.Shown(), item.itemNode, kCheckTicked, index);
+  }
+  void OnScanning(const ICleanerBase&, const std::wstring&) override {}
+  void OnItemText(const ICleanerBase&, const std::wstring&) override {}
+  void OnStatus(const std::wstring&) override {}
 
-void ListFinding(const std::wstring& text, uint32_t code, TreeItem node, uint64_t tag) {
-  if (code != NotifyEntryFound) return;
-  ++g_listed;
-  g_tree.InsertItem(text, node, kCheckTicked, tag);
-}
+  MemoryTree tree;
+  int listed = 0;
+};
 
 }  // namespace
 
@@ -38,19 +43,20 @@ int wmain(int argc, wchar_t** argv) {
   platform::win32::Win32Platform system;
   OpenCleanLog();
   AppendCleaningTimeLine();
+  TreeLister lister;
   FolderCleaner cleaner;
   cleaner.title = L"示例垃圾文件";
-  cleaner.resultCallback = ListFinding;
-  cleaner.itemNode = g_tree.InsertItem(cleaner.title, 0, kCheckTicked);
+  cleaner.events = &lister;
+  cleaner.itemNode = lister.tree.InsertItem(cleaner.title, 0, kCheckTicked);
   cleaner.deleteAsFound = !pause;
   cleaner.ScanPath(std::wstring(argv[argc - 1]) + L"\\*.*");
   if (pause) {
-    std::printf("listed %d\n", g_listed);
+    std::printf("listed %d\n", lister.listed);
     std::fflush(stdout);
     char line[16];
     if (!std::fgets(line, sizeof(line), stdin)) return 1;
-    cleaner.Clean(&g_tree);
+    cleaner.Clean(&lister.tree);
   }
-  std::printf("listed %d deleted %d\n", g_listed, cleaner.cleaned.files + cleaner.cleaned.folders);
+  std::printf("listed %d deleted %d\n", lister.listed, cleaner.cleaned.files + cleaner.cleaned.folders);
   return 0;
 }

@@ -14,14 +14,9 @@
 #include "registry/registry_backup.h"
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
+#include "support/found_collector.h"
 
 namespace {
-
-std::vector<std::wstring> g_found;
-
-void Collect(const std::wstring& text, uint32_t code, TreeItem, uint64_t) {
-  if (code == NotifyEntryFound) g_found.push_back(text);
-}
 
 void Print(const std::wstring& line) { std::printf("%s\n", platform::ToUtf8(line).c_str()); }
 
@@ -49,18 +44,18 @@ int main(int argc, char** argv) {
     CleanerItemDesc desc;
     desc.rootKey = rules.root;
     desc.title = rules.settingsKey;
-    desc.resultCallback = Collect;
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
     auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
-    g_found.clear();
+    FoundCollector collected;
+    item->events = &collected;
     item->Scan();
     Print(L"[" + item->title + L"] " + std::to_wstring(item->registryCount));
-    for (const std::wstring& text : g_found) Print(L"found " + text);
-    for (const RegistryFinding& entry : item->foundEntries)
-      Print(entry.wholeKey
-                ? L"entry key " + RootKeyName(entry.root) + L"\\" + entry.keyPath
-                : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.keyPath + L":" + entry.valueName);
+    for (const std::wstring& text : collected.found) Print(L"found " + text);
+    for (const Finding& entry : item->findings)
+      Print(entry.IsWholeKey()
+                ? L"entry key " + RootKeyName(entry.root) + L"\\" + entry.path
+                : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.path + L":" + entry.valueName);
     items.push_back(std::move(item));
   }
   // The registry is only cleaned once it is backed up: into the folder the script names.

@@ -149,7 +149,7 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   OpenCleanLog();
   BindSettings();
   FillBaseFolders();
-  ScanCatalogueBuild(workflow.items, tree, ResultCallback);
+  ScanCatalogueBuild(workflow.items, tree);
   if (!TreeFill(workflow.items, tree)) SetStatusText(kSettingsNotSavedText);
 
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
@@ -194,9 +194,8 @@ void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
     if (node && node != HoverNode) {
       HoverNode = node;
       // An item's node shows its description; a finding's keeps the one shown before.
-      const std::wstring text = tree.GetItemText(node);
       for (const auto& item : workflow.items) {
-        if (text.compare(0, item->title.size(), item->title) != 0) continue;
+        if (item->itemNode != node) continue;
         SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), item->description.c_str());
         break;
       }

@@ -43,6 +43,7 @@ class Win32Find : public IFindFile {
     entry_.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry_.isReparsePoint = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entry_.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry_.lastWrite = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   }
 
   UniqueFind handle_;

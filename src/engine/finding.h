@@ -1,0 +1,78 @@
+// What a scan found: one record per finding, kept in its item's list in the order it was
+// listed. The window's tree and the console show these records, and a clean deletes
+// exactly what a record says, never what a shown text might be read back into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+enum class FindingKind : uint8_t { File, Folder, RegistryValue, RegistryKey };
+
+// What became of a finding. Every finding starts listed; a clean moves the ticked ones on.
+enum class FindingOutcome : uint8_t {
+  Listed,
+  Deleted,
+  Failed,          // in use, not empty, refused, or its backup could not be written
+  SkippedChanged,  // no longer what the scan listed (moved, swapped for a link, place unknown)
+  Kept,            // unticked when the clean ran
+  LeftByStop,      // the run was stopped before it was reached
+};
+
+// A key of a whole-key finding as its backup holds it: what its clean may delete.
+struct BackedUpKey {
+  std::wstring path;  // below the finding's root
+  std::vector<std::wstring> valueNames;
+};
+
+struct Finding {
+  FindingKind kind = FindingKind::File;
+  // A file or folder: its path as the scan read it. A registry finding: its key below root.
+  std::wstring path;
+  platform::RegistryRoot root = platform::RegistryRoot::None;
+  std::wstring valueName;  // of a registry value; a name may hold a backslash
+  // A registry finding's shown text (its location and the data that made it a finding);
+  // a file or folder is shown as its path.
+  std::wstring shown;
+  uint64_t bytes = 0;
+  uint64_t lastWrite = 0;  // 100 ns units since 1601 (UTC); 0 when the scan did not read it
+  uint32_t weight = 1;     // what a registry finding adds to its item's registry count
+  bool ticked = true;
+  FindingOutcome outcome = FindingOutcome::Listed;
+  // Of a whole key: the keys (parents first) and values its backup holds, set by the backup.
+  std::vector<BackedUpKey> backedUp;
+
+  static Finding File(std::wstring path, uint64_t bytes, uint64_t lastWrite = 0) {
+    Finding finding;
+    finding.path = std::move(path);
+    finding.bytes = bytes;
+    finding.lastWrite = lastWrite;
+    return finding;
+  }
+  static Finding Folder(std::wstring path, uint64_t lastWrite = 0) {
+    Finding finding;
+    finding.kind = FindingKind::Folder;
+    finding.path = std::move(path);
+    finding.lastWrite = lastWrite;
+    return finding;
+  }
+  static Finding Registry(FindingKind kind, platform::RegistryRoot root, std::wstring keyPath,
+                          std::wstring valueName = {}, uint32_t weight = 1) {
+    Finding finding;
+    finding.kind = kind;
+    finding.root = root;
+    finding.path = std::move(keyPath);
+    finding.valueName = std::move(valueName);
+    finding.weight = weight;
+    return finding;
+  }
+
+  bool IsRegistry() const { return kind == FindingKind::RegistryValue || kind == FindingKind::RegistryKey; }
+  bool IsWholeKey() const { return kind == FindingKind::RegistryKey; }
+  bool IsDeleted() const { return outcome == FindingOutcome::Deleted; }
+  // Ticked and not deleted: what the next clean tries (again, after a failure or a stop).
+  bool IsPending() const { return ticked && outcome != FindingOutcome::Deleted; }
+  const std::wstring& Shown() const { return IsRegistry() ? shown : path; }
+};
