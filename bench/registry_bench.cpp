@@ -20,6 +20,7 @@
 #include "registry/registry_backup.h"
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
+#include "registry/registry_restore.h"
 
 namespace {
 

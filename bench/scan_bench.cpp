@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/clean_log.h"
+#include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "platform/text.h"
 

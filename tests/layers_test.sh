@@ -6,18 +6,18 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../src" && pwd)
 
-# folder: what its files may include besides their own folder ("*" is anything).
+# folder: the folders its files may include besides their own ("*" is anything).
 rules=(
   "platform: "
   "platform/memory: platform/"
   "platform/win32: platform/"
-  "engine: platform/ app/clean_log.h app/result_text.h"
+  "engine: platform/"
   "registry: platform/ engine/"
-  "targets: platform/ engine/ registry/ app/settings.h"
-  "catalogue: platform/ engine/ registry/ targets/ app/settings.h"
+  "targets: platform/ engine/ registry/"
+  "catalogue: platform/ engine/ registry/ targets/"
   "app: platform/ engine/ registry/ targets/ catalogue/"
   "console: platform/ engine/ registry/ targets/ catalogue/ app/"
-  "skin: platform/win32/ app/resource_ids.h app/settings.h"
+  "skin: platform/win32/"
   "catalogue/win32: platform/ engine/ catalogue/ skin/"
   "app/win32: *"
   "console/win32: console/ platform/"
@@ -65,7 +65,6 @@ while IFS= read -r file; do
         case $entry in
           '*') ok=yes ;;
           */) [[ $header == "$entry"* && ($portable = no || $header != */win32/*) ]] && ok=yes ;;
-          *) [ "$header" = "$entry" ] && ok=yes ;;
         esac
       done
       if [ $ok = no ]; then
@@ -75,6 +74,19 @@ while IFS= read -r file; do
     fi
   done <"$file"
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+# No circles either: a file (a header with its source) never reaches itself through what
+# it includes.
+edges=$(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | while IFS= read -r file; do
+  sed -n 's|^#include "\([^"]*\)".*|\1|p' "$file" | while IFS= read -r header; do
+    [ -f "$header" ] && echo "${file%.*} ${header%.*}"
+  done
+done)
+if ! loops=$(tsort <<<"$edges" 2>&1 >/dev/null) || [ -n "$loops" ]; then
+  echo "layers: includes run in a circle:"
+  echo "$loops" | sed -n 's|^tsort: ||p' | grep -v 'input contains a loop'
+  failures=$((failures + 1))
+fi
 
 if [ $failures -gt 0 ]; then
   echo "layers: $failures include(s) cross a layer"

@@ -1,80 +1,17 @@
-// The settings file config.ini and the ini accessor every reader and writer uses.
+// The settings file config.ini: its keys, and typed reads and writes of them.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <thread>
+
+#include "platform/ini_file.h"
 
 inline constexpr wchar_t kSettingsSection[] = L"Contribution";
-// Held, by every program of the session, while config.ini is read, changed and replaced.
-inline constexpr wchar_t kSettingsLockName[] = L"QuibCleaner-Settings";
-
-// An ini file. Until a path has been bound, every read gives its empty value (0 or
-// the empty text) and every write is dropped.
-//
-// The file is never rewritten in place, where a program ended halfway would leave it
-// torn or empty: every change is made to a copy beside it ("config.ini.new"), written
-// through to the disk, then moved over it, so that the file is always either what it
-// was or what it became. The copy is changed by the platform's own ini writer, so the
-// file's layout and encoding stay exactly as that writer keeps them.
-class CIniFile {
- public:
-  CIniFile() = default;
-  explicit CIniFile(const std::wstring& path) { SetPath(path); }
-  // A copy names the same file; a change in progress is not copied.
-  CIniFile(const CIniFile& other) : path_(other.path_), usable_(other.usable_) {}
-  CIniFile& operator=(const CIniFile& other) {
-    path_ = other.path_;
-    usable_ = other.usable_;
-    return *this;
-  }
-  virtual ~CIniFile() = default;
-
-  // Binds the file, creating it when missing; false (and nothing changed) when it can
-  // be neither found nor created.
-  bool SetPath(const std::wstring& path);
-  bool HasSection(const std::wstring& section) const;
-  // With escape set, "=" in the key is read and written as "*".
-  std::wstring GetString(const std::wstring& section, const std::wstring& key, const std::wstring& defaultValue,
-                         bool escape) const;
-  int32_t GetInt(const std::wstring& section, const std::wstring& key, int32_t defaultValue, bool escape) const;
-  // False when the write did not reach the file (see Change).
-  [[nodiscard]] bool WriteInt(const std::wstring& section, const std::wstring& key, int32_t value, bool escape) const;
-  [[nodiscard]] bool WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
-                                 bool escape) const;
-  // Makes every write that writes() does one change of the file: under the settings
-  // lock, the reads in it see the writes before them, and the file is replaced once
-  // when it returns. A change inside a change joins it, and a write in it that fails
-  // fails it. False, with the file as it was, when no file is bound, the lock stays
-  // held elsewhere, a write fails or the file cannot be replaced.
-  [[nodiscard]] bool Change(const std::function<void()>& writes) const;
-  // Replaces every "=" by "*"; the number of replacements.
-  static int EscapeKey(std::wstring& key);
-
-  const std::wstring& path() const { return path_; }
-  bool usable() const { return usable_; }
-
- private:
-  // The file that reads and writes reach: the copy being changed, on the thread that
-  // changes it; the file itself otherwise.
-  const std::wstring& Source() const;
-  std::wstring NewDraft(const std::string& contents) const;
-  bool IsOwnDraft(const std::wstring& draft) const;
-  bool ReplaceWith(const std::wstring& draft) const;
-
-  // Names tried for the draft ("config.ini.new", "config.ini.new1" ...) when one is taken.
-  static constexpr int kDraftNames = 8;
-  // config.ini holds a line per item and a few more; a file far larger is not ours to copy.
-  static constexpr size_t kLargestSettingsBytes = 1 << 20;
-
-  std::wstring path_;
-  bool usable_ = false;
-  mutable std::wstring draft_;
-  mutable bool writeFailed_ = false;  // a write of the change in progress failed
-  mutable std::atomic<std::thread::id> changing_{};
-};
+// The keys of config.ini besides the items' tick states (each item's settings key), each
+// named here alone.
+inline constexpr wchar_t kShowScanTitleKey[] = L"ShowScanTitle";  // 1: the browser notice is not shown again
+inline constexpr wchar_t kClearedCountKey[] = L"JunkFilesClearedCount";
+inline constexpr wchar_t kClearedSizeKey[] = L"JunkFilesClearedSize";
 
 // The program's settings, bound to config.ini during window set-up.
 extern CIniFile Settings;
@@ -89,6 +26,16 @@ bool SettingsKept(bool changed);
 bool BindSettings();
 // The folder of the registry backups, beside config.ini; ends in a backslash.
 std::wstring RegistryBackupFolder();
+
+// Typed reads and writes of the program's settings (in kSettingsSection). A write is
+// false when it did not reach config.ini.
+bool ReadSettingBool(const std::wstring& key, bool defaultValue);
+[[nodiscard]] bool WriteSettingBool(const std::wstring& key, bool value);
+int32_t ReadSettingInt(const std::wstring& key, int32_t defaultValue);
+[[nodiscard]] bool WriteSettingInt(const std::wstring& key, int32_t value);
+// Signed 64-bit decimal; unreadable text is 0, a number beyond the range its end.
+int64_t ReadSettingCounter(const std::wstring& key);
+[[nodiscard]] bool WriteSettingCounter(const std::wstring& key, int64_t value);
 
 // Lifetime counters of what the cleaning runs deleted.
 int64_t GetClearedCount();

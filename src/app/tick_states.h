@@ -10,8 +10,11 @@ void ApplyStoredTickStates(CleanerList& items, ISelectionTree& tree);
 // The functions that store states return false when config.ini exists but could not be
 // changed: the window then says the change was not saved.
 //
-// Writes every item's state: in mode 0 or 1 from its node's tick, otherwise from its default.
-[[nodiscard]] bool StoreTickStates(CleanerList& items, ISelectionTree& tree, int mode);
+// On a first run (no settings section yet) writes every item's default state.
+[[nodiscard]] bool StoreDefaultTickStates(const CleanerList& items);
+// Writes every item's state, from its node's tick or from its default.
+enum class TickSource { Nodes, Defaults };
+[[nodiscard]] bool StoreTickStates(CleanerList& items, ISelectionTree& tree, TickSource source);
 // A check box of the tree was clicked (the tree has already changed the node).
 [[nodiscard]] bool OnTreeNodeClicked(CleanerList& items, ISelectionTree& tree, TreeItem node);
 [[nodiscard]] bool SelectAllItems(CleanerList& items, ISelectionTree& tree);

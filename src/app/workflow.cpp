@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "app/clean_log.h"
-#include "app/result_text.h"
 #include "app/settings.h"
+#include "engine/clean_log.h"
+#include "engine/result_text.h"
 #include "engine/run_state.h"
 #include "engine/running_processes.h"
 #include "platform/text.h"
@@ -94,7 +94,7 @@ void ScanWorkflow::PauseRun() {
   if (!workerActive_ || !current_.load() || RunState != kRunStateRunning) return;
   RunState = kRunStateStopRequested;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  view_.SetPauseButtonSkin(IDB_RESUME, IDB_RESUME_HOT);
+  view_.SetPauseButtonSkin(true);
   ShowScanning(L"已暂停\n");
   tree_.SetRedraw(true);
 }
@@ -102,7 +102,7 @@ void ScanWorkflow::PauseRun() {
 void ScanWorkflow::StopRun() {
   if (!workerActive_ || !current_.load()) return;
   RunState = kRunStateStopRequested;
-  view_.SetPauseButtonSkin(IDB_PAUSE, IDB_PAUSE_HOT);
+  view_.SetPauseButtonSkin(false);
   tree_.SetRedraw(true);
 }
 
@@ -128,7 +128,7 @@ void ScanWorkflow::Shutdown() {
 }
 
 void ScanWorkflow::RunBrowserCheck() {
-  if (Settings.GetInt(kSettingsSection, L"ShowScanTitle", 0, false) != 0) return;
+  if (ReadSettingBool(kShowScanTitleKey, false)) return;
   RefreshRunningProcessList();
   for (std::wstring_view browser : BrowserWarningList)
     if (IsNameRunning(browser)) BrowserWarningPending = 1;
@@ -223,9 +223,9 @@ void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const 
   OnStatus(summary_);
 }
 
-void ScanWorkflow::ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden) {
-  for (int id : shown) view_.ShowButton(id, true);
-  for (int id : hidden) view_.ShowButton(id, false);
+void ScanWorkflow::ShowButtons(std::initializer_list<RunButton> shown, std::initializer_list<RunButton> hidden) {
+  for (RunButton button : shown) view_.ShowButton(button, true);
+  for (RunButton button : hidden) view_.ShowButton(button, false);
 }
 
 void ScanWorkflow::ScanWorker() {
@@ -235,7 +235,7 @@ void ScanWorkflow::ScanWorker() {
     AppendCleaningTimeLine();
     backup = StartRegistryBackup();
   }
-  ShowButtons({IDC_STOP}, {IDC_CLEAN, IDC_SCAN});
+  ShowButtons({RunButton::Stop}, {RunButton::Clean, RunButton::Scan});
   RefreshRunningProcessList();
   tree_.Batch([&] {
     tree_.SetRedraw(false);
@@ -275,11 +275,11 @@ void ScanWorkflow::ScanWorker() {
   }
   if (scanOnly) {
     ShowSummary(totals, scanOnly);
-    ShowButtons({IDC_CLEAN}, {IDC_SCAN, IDC_PAUSE, IDC_STOP});
+    ShowButtons({RunButton::Clean}, {RunButton::Scan, RunButton::Pause, RunButton::Stop});
   } else {
     EndRegistryBackup(*backup);
     EndCleaningRun(totals, backup->Failed());
-    ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
+    ShowButtons({RunButton::OneClick, RunButton::Scan}, {RunButton::Clean, RunButton::Pause, RunButton::Stop});
     if (BrowserWarningPending) view_.PostBrowserNotice();
   }
   view_.RepaintWindow();
@@ -288,7 +288,7 @@ void ScanWorkflow::ScanWorker() {
 void ScanWorkflow::CleanWorker() {
   AppendCleaningTimeLine();
   const std::unique_ptr<CRegistryBackupFile> backup = StartRegistryBackup();
-  ShowButtons({IDC_CLEAN}, {IDC_SCAN, IDC_PAUSE, IDC_STOP});
+  ShowButtons({RunButton::Clean}, {RunButton::Scan, RunButton::Pause, RunButton::Stop});
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
@@ -309,7 +309,7 @@ void ScanWorkflow::CleanWorker() {
   }
   EndRegistryBackup(*backup);
   EndCleaningRun(totals, backup->Failed());
-  ShowButtons({IDC_ONE_CLICK, IDC_SCAN}, {IDC_CLEAN, IDC_PAUSE, IDC_STOP});
+  ShowButtons({RunButton::OneClick, RunButton::Scan}, {RunButton::Clean, RunButton::Pause, RunButton::Stop});
   tree_.SetRedraw(true);
   if (BrowserWarningPending) view_.PostBrowserNotice();
   view_.RepaintWindow();

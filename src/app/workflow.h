@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/resource_ids.h"
 #include "catalogue/selection_tree.h"
 #include "engine/cleaner_base.h"
 #include "registry/registry_backup.h"
@@ -28,14 +27,18 @@ inline constexpr wchar_t kAnotherRunText[] = L"另一个扫描或清理正在进
 // could not be written.
 inline constexpr wchar_t kRegistryBackupFailedText[] = L"注册表备份无法写入，未备份的注册表项没有删除。";
 
+// The window's buttons that the runs show and hide.
+enum class RunButton { Scan, OneClick, Clean, Pause, Stop };
+
 // What the workflow needs of the window besides its tree. The calls made on the worker
 // thread run synchronously on the window thread.
 class WorkflowView {
  public:
   virtual ~WorkflowView() = default;
   virtual void SetStatusText(const std::wstring& text) = 0;
-  virtual void ShowButton(int controlId, bool show) = 0;
-  virtual void SetPauseButtonSkin(int normalImage, int hoverImage) = 0;
+  virtual void ShowButton(RunButton button, bool show) = 0;
+  // The pause button's look: "resume" while a run is paused, "pause" otherwise.
+  virtual void SetPauseButtonSkin(bool resume) = 0;
   virtual void RepaintWindow() = 0;
   // Posts kMsgShowBrowserNotice to the window thread, which calls ShowBrowserNotice.
   virtual void PostBrowserNotice() = 0;
@@ -143,7 +146,7 @@ class ScanWorkflow : public IScanEvents {
   // Adds a cleaning run's totals to the lifetime counters, then shows its summary.
   void EndCleaningRun(const RunTotals& totals, bool backupFailed);
   void ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes = std::wstring());
-  void ShowButtons(std::initializer_list<int> shown, std::initializer_list<int> hidden);
+  void ShowButtons(std::initializer_list<RunButton> shown, std::initializer_list<RunButton> hidden);
   // Lists the findings that are waiting, in one go (worker thread).
   void FlushFindings();
   // "正在扫描:" and where, in the status line.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/settings.h"
 #include "engine/recycle_bin.h"
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
@@ -126,13 +125,7 @@ void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree) {
   }
 }
 
-bool TreeFill(CleanerList& items, ISelectionTree& tree) {
-  // A failed write fails the change, whose result is reported.
-  const bool stored =
-      Settings.HasSection(kSettingsSection) || SettingsKept(Settings.Change([&] {
-        for (const auto& item : items)
-          (void)Settings.WriteInt(kSettingsSection, item->settingsKey, item->recommended ? 2 : 1, false);
-      }));
+void TreeFill(CleanerList& items, ISelectionTree& tree) {
   // The group nodes are the tree's top nodes, in the catalogue's order of groups.
   std::vector<TreeItem> groupNodes;
   for (TreeItem node = tree.GetChildItem(0); node; node = tree.GetNextSiblingItem(node)) groupNodes.push_back(node);
@@ -149,5 +142,4 @@ bool TreeFill(CleanerList& items, ISelectionTree& tree) {
     }
     previousGroup = item->categoryNode;
   }
-  return stored;
 }

@@ -29,7 +29,5 @@ std::span<const CatalogueItem> CatalogueItems();
 // Clears the tree, inserts the group nodes and creates the cleaners in catalogue order
 // (leaving out an application item whose application is not installed).
 void ScanCatalogueBuild(CleanerList& items, ISelectionTree& tree);
-// Inserts one node per cleaner under its group, opens or closes the groups, and on a
-// first run writes every item's default tick state to the settings; false when that
-// write was lost.
-[[nodiscard]] bool TreeFill(CleanerList& items, ISelectionTree& tree);
+// Inserts one node per cleaner under its group, and opens or closes the groups.
+void TreeFill(CleanerList& items, ISelectionTree& tree);

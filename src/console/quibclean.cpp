@@ -16,16 +16,17 @@
 #include <sstream>
 #include <thread>
 
-#include "app/clean_log.h"
-#include "app/result_text.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
 #include "app/version.h"
 #include "app/workflow.h"
 #include "catalogue/memory_tree.h"
 #include "catalogue/scan_catalogue.h"
+#include "engine/clean_log.h"
+#include "engine/result_text.h"
 #include "platform/text.h"
 #include "registry/registry_backup.h"
+#include "registry/registry_restore.h"
 #include "targets/program_folders.h"
 
 namespace {
@@ -49,8 +50,8 @@ class FindingSink {
 class ConsoleView : public WorkflowView {
  public:
   void SetStatusText(const std::wstring&) override {}
-  void ShowButton(int, bool) override {}
-  void SetPauseButtonSkin(int, int) override {}
+  void ShowButton(RunButton, bool) override {}
+  void SetPauseButtonSkin(bool) override {}
   void RepaintWindow() override {}
   void PostBrowserNotice() override { browserRunning_ = true; }
   void ShowBrowserNoticeDialog() override {}
@@ -726,7 +727,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
 
   BindSettings();
   if (request.command == "clean") OpenCleanLog();
-  if (!TreeFill(workflow.items, tree))
+  TreeFill(workflow.items, tree);
+  if (!StoreDefaultTickStates(workflow.items))
     output.Err("quibclean: config.ini could not be changed: the items' default ticks were not stored.\n");
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);

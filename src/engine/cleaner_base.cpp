@@ -1,7 +1,8 @@
 #include "engine/cleaner_base.h"
 
-#include "app/result_text.h"
+#include "engine/result_text.h"
 #include "engine/run_state.h"
+#include "platform/text.h"
 
 std::atomic<int32_t> RunState{kRunStateRunning};
 
@@ -119,4 +120,22 @@ CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.path
 
 void CFileCleaner::Scan() {
   if (pathProvider) pathProvider(this);
+}
+
+std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
+  if (!cleaner || (cleaner->fileCount == 0 && cleaner->folderCount == 0)) return std::wstring();
+  return FormatFileTotals(cleaner->fileCount, cleaner->folderCount, cleaner->totalBytes, false);
+}
+
+std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked) {
+  const CleanedTotals& cleaned = item.cleaned;
+  std::wstring label = item.title;
+  if (cleaned.DeletedAny()) {
+    label += item.countsFiles == 0 && cleaned.registry > 0
+                 ? FormatRegistryTotals(cleaned.registry)
+                 : FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
+    if (marked) label += L"(已清理)";
+  }
+  if (cleaned.left > 0) label += platform::FormatText(L"(%d 项未清理)", int(cleaned.left));
+  return label;
 }

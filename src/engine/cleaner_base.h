@@ -194,6 +194,13 @@ class CFileCleaner : public ICleanerBase {
   PathProvider pathProvider = nullptr;
 };
 
+// The running totals suffix of a cleaner; empty while it has no file and no folder.
+std::wstring FormatItemTotals(const ICleanerBase* cleaner);
+// An item's label after a clean: its title, what the cleans since its scan deleted
+// (in the totals wording, marked "(已清理)" when marked is set) and, when findings
+// were left, "(%d 项未清理)".
+std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked);
+
 // The names of the folders directly inside a folder (given with or without its final
 // backslash), in the file system's order. Folder links and names that are not one plain
 // name are left out, as the engine leaves them out: patterns built on a listed name must

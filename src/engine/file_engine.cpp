@@ -2,7 +2,7 @@
 #include <deque>
 #include <string_view>
 
-#include "app/clean_log.h"
+#include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "engine/run_state.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "engine/recycle_bin.h"
 
-#include "app/result_text.h"
+#include "engine/result_text.h"
 #include "platform/platform.h"
 
 namespace {

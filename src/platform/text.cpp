@@ -189,4 +189,10 @@ std::vector<uint8_t> ToUtf16Le(std::wstring_view text) {
   return bytes;
 }
 
+void ReplaceAll(std::wstring& text, std::wstring_view old, std::wstring_view replacement) {
+  if (old.empty()) return;
+  for (size_t at = text.find(old); at != std::wstring::npos; at = text.find(old, at + replacement.size()))
+    text.replace(at, old.size(), replacement);
+}
+
 }  // namespace platform

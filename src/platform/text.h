@@ -32,5 +32,7 @@ std::wstring FromUtf8(std::string_view text);
 std::wstring FromUtf16Le(const uint8_t* bytes, size_t size);
 // UTF-16LE bytes of a text with its terminating zero, as the registry stores text.
 std::vector<uint8_t> ToUtf16Le(std::wstring_view text);
+// Replaces every occurrence, left to right without overlaps; an empty old text changes nothing.
+void ReplaceAll(std::wstring& text, std::wstring_view old, std::wstring_view replacement);
 
 }  // namespace platform

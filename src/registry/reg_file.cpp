@@ -1,9 +1,29 @@
 #include "registry/reg_file.h"
 
 #include "platform/text.h"
-#include "registry/registry_data.h"
 
 using platform::RegistryRoot;
+
+std::wstring RootKeyName(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::ClassesRoot:
+      return L"HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser:
+      return L"HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine:
+      return L"HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users:
+      return L"HKEY_USERS";
+    case RegistryRoot::CurrentConfig:
+      return L"HKEY_CURRENT_CONFIG";
+    case RegistryRoot::DynData:
+      return L"HKEY_DYN_DATA";
+    case RegistryRoot::PerformanceData:
+    case RegistryRoot::None:
+      break;
+  }
+  return std::wstring();
+}
 
 namespace {
 

@@ -15,6 +15,9 @@
 
 #include "platform/platform.h"
 
+// "HKEY_CURRENT_USER" and the other predefined roots' names; empty for any other.
+std::wstring RootKeyName(platform::RegistryRoot root);
+
 struct RegFileValue {
   std::wstring name;  // empty: the key's default value, written "@"
   uint32_t type = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "registry/registry_backup.h"
 
 using platform::RegistryRoot;
@@ -34,33 +35,6 @@ void CRegistryData::CleanFindings(const std::vector<size_t>& chosen) {
     if (findings[index].IsDeleted()) cleaned.registry += findings[index].weight;
 }
 
-std::wstring RootKeyName(RegistryRoot root) {
-  switch (root) {
-    case RegistryRoot::ClassesRoot:
-      return L"HKEY_CLASSES_ROOT";
-    case RegistryRoot::CurrentUser:
-      return L"HKEY_CURRENT_USER";
-    case RegistryRoot::LocalMachine:
-      return L"HKEY_LOCAL_MACHINE";
-    case RegistryRoot::Users:
-      return L"HKEY_USERS";
-    case RegistryRoot::CurrentConfig:
-      return L"HKEY_CURRENT_CONFIG";
-    case RegistryRoot::DynData:
-      return L"HKEY_DYN_DATA";
-    case RegistryRoot::PerformanceData:
-    case RegistryRoot::None:
-      break;
-  }
-  return std::wstring();
-}
-
-void ReplaceAll(std::wstring& text, std::wstring_view old, std::wstring_view replacement) {
-  if (old.empty()) return;
-  for (size_t at = text.find(old); at != std::wstring::npos; at = text.find(old, at + replacement.size()))
-    text.replace(at, old.size(), replacement);
-}
-
 void ExpandLeadingEnvVar(std::wstring& text) {
   // The value is read into a buffer of this many characters; a longer one is not read.
   constexpr size_t kValueChars = 260;
@@ -77,7 +51,7 @@ void ExpandLeadingEnvVar(std::wstring& text) {
     return;
   }
   if (value->size() >= kValueChars) return;
-  ReplaceAll(text, L"%" + name + L"%", *value);
+  platform::ReplaceAll(text, L"%" + name + L"%", *value);
 }
 
 namespace {
@@ -89,9 +63,9 @@ bool Exists(const std::wstring& path) { return !path.empty() && platform::Files(
 int ResolveCommandPath(const std::wstring& original) {
   if (original.size() < 3) return 1;
   std::wstring text = original;
-  ReplaceAll(text, L"\"", L"");
-  ReplaceAll(text, L"\\\\?\\", L"");
-  ReplaceAll(text, L"\\??\\", L"");
+  platform::ReplaceAll(text, L"\"", L"");
+  platform::ReplaceAll(text, L"\\\\?\\", L"");
+  platform::ReplaceAll(text, L"\\??\\", L"");
   ExpandLeadingEnvVar(text);
   if (Exists(text)) return 1;
   // Not a drive path, or nothing left after the expansion: nothing to judge, and a

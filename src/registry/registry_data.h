@@ -24,10 +24,6 @@ class CRegistryData : public ICleanerBase {
   void CleanFindings(const std::vector<size_t>& chosen);
 };
 
-// "HKEY_CURRENT_USER" and the other predefined roots' names; empty for any other.
-std::wstring RootKeyName(platform::RegistryRoot root);
-// Replaces every occurrence, left to right without overlaps; an empty old text changes nothing.
-void ReplaceAll(std::wstring& text, std::wstring_view old, std::wstring_view replacement);
 // Expands a leading %NAME% in place; the text becomes empty when the second "%" is
 // missing or the variable is not defined.
 void ExpandLeadingEnvVar(std::wstring& text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "registry/reg_file.h"
 #include "registry/registry_data.h"
 
 namespace registry_rules {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/resource_ids.h"
 #include "skin/gdi_scope.h"
+#include "skin/resource_ids.h"
 #include "skin/skin_images.h"
 #include "skin/tooltip.h"
 

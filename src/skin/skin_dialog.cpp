@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "app/resource_ids.h"
 #include "skin/gdi_scope.h"
+#include "skin/resource_ids.h"
 #include "skin/skin_controls.h"
 #include "skin/skin_images.h"
 

@@ -12,7 +12,7 @@ using std::max;
 using std::min;
 #include <gdiplus.h>
 
-#include "app/resource_ids.h"
+#include "skin/resource_ids.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "app/settings.h"
 #include "engine/cleaner_base.h"
+#include "platform/ini_file.h"
 #include "platform/platform.h"
 #include "platform/text.h"
-#include "registry/registry_data.h"
 #include "registry/rule_support.h"
 
 namespace {
@@ -64,7 +63,7 @@ std::wstring FindTheWorldProgram() {
   if (key->QueryDefaultValue(L"command", buffer.data(), &size))
     command = platform::FromUtf16Le(buffer.data(), buffer.size());
   // "C:\...\TheWorld.exe" "%1": without the quotes, everything before the last space.
-  ReplaceAll(command, L"\"", L"");
+  platform::ReplaceAll(command, L"\"", L"");
   const size_t space = command.rfind(L' ');
   return space == std::wstring::npos ? std::wstring() : command.substr(0, space);
 }
@@ -78,7 +77,7 @@ std::wstring FindFirefoxProfile() {
 std::wstring FindQqDataFolder() {
   const std::wstring ini = CommonDocumentsFolder() + L"\\Tencent\\QQ\\UserDataInfo.ini";
   if (!platform::Files().PathExists(ini)) return std::wstring();
-  return TrustedFolder(CIniFile(ini).GetString(L"UserDataSet", L"UserDataSavePath", L"", false));
+  return TrustedFolder(CIniFile(ini).GetString(L"UserDataSet", L"UserDataSavePath", L""));
 }
 
 std::vector<std::wstring> FindXunleiCacheFolders() {

@@ -41,19 +41,19 @@ TEST_F(SettingsTest, BindingCreatesAMissingFileBesideTheSuite) {
   EXPECT_TRUE(fs.PathExists(kConfig));
   EXPECT_EQ(fs.FileBytes(kConfig), "");
   EXPECT_FALSE(Settings.HasSection(kSettingsSection));
-  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", 2, false));
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", 2));
   EXPECT_TRUE(Settings.HasSection(kSettingsSection));
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanRecycleBin", 7, false), 7);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanRecycleBin", 7), 7);
 }
 
 TEST_F(SettingsTest, UnusableFileReadsEmptyAndDropsWrites) {
   memory.system.modulePath = L"Q:\\gone\\QuibCleaner.exe";  // a folder that cannot hold the file
   EXPECT_FALSE(BindSettings());
   EXPECT_FALSE(Settings.usable());
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ShowScanTitle", 5, false), 0);
-  EXPECT_EQ(Settings.GetString(kSettingsSection, L"x", L"default", false), L"");
-  EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false));
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ShowScanTitle", 5), 0);
+  EXPECT_EQ(Settings.GetString(kSettingsSection, L"x", L"default"), L"");
+  EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1));
   EXPECT_FALSE(SetClearedCount(3));
   EXPECT_EQ(GetClearedCount(), 0);
   EXPECT_TRUE(AddToClearedCounters(3, 10.0));  // no counters kept, so none lost
@@ -69,11 +69,11 @@ TEST_F(SettingsTest, EscapeFlagTurnsEqualSignsIntoStars) {
   EXPECT_EQ(CIniFile::EscapeKey(key), 2);
   EXPECT_EQ(key, L"a*b*c");
   CIniFile ini(kConfig);
-  ASSERT_TRUE(ini.WriteString(L"S", L"k=1", L"v", true));
-  EXPECT_EQ(ini.GetString(L"S", L"k*1", L"", false), L"v");
-  EXPECT_EQ(ini.GetString(L"S", L"k=1", L"", true), L"v");
-  ASSERT_TRUE(ini.WriteInt(L"S", L"n", -12, false));
-  EXPECT_EQ(ini.GetInt(L"S", L"n", 0, false), -12);
+  ASSERT_TRUE(ini.WriteString(L"S", L"k=1", L"v", KeyForm::EqualsAsStar));
+  EXPECT_EQ(ini.GetString(L"S", L"k*1", L""), L"v");
+  EXPECT_EQ(ini.GetString(L"S", L"k=1", L"", KeyForm::EqualsAsStar), L"v");
+  ASSERT_TRUE(ini.WriteInt(L"S", L"n", -12));
+  EXPECT_EQ(ini.GetInt(L"S", L"n", 0), -12);
 }
 
 TEST_F(SettingsTest, CountersParseLikeSignedDecimalAndAddRuns) {
@@ -92,16 +92,16 @@ TEST_F(SettingsTest, CountersParseLikeSignedDecimalAndAddRuns) {
       {L"99999999999999999999", INT64_MAX},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedCount", c.stored, false));
+    ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedCount", c.stored));
     EXPECT_EQ(GetClearedCount(), c.read) << platform::ToUtf8(c.stored);
   }
 
   ASSERT_TRUE(SetClearedCount(100));
-  ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedSize", L"not a number", false));
+  ASSERT_TRUE(Settings.WriteString(kSettingsSection, L"JunkFilesClearedSize", L"not a number"));
   EXPECT_TRUE(AddToClearedCounters(5, 4096.9));
   EXPECT_EQ(GetClearedCount(), 105);
   EXPECT_EQ(GetClearedSize(), 4096);
-  EXPECT_EQ(Settings.GetString(kSettingsSection, L"JunkFilesClearedCount", L"", false), L"105");
+  EXPECT_EQ(Settings.GetString(kSettingsSection, L"JunkFilesClearedCount", L""), L"105");
 
   ASSERT_TRUE(SetClearedCount(INT64_MAX));
   EXPECT_TRUE(AddToClearedCounters(1, 0));  // stays at the end of the range instead of wrapping
@@ -115,16 +115,16 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
   ASSERT_TRUE(BindSettings());
   struct Ended {};
   EXPECT_THROW((void)Settings.Change([] {
-    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
-    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);  // the change reads its own writes
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1));
+    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0), 1);  // the change reads its own writes
     throw Ended{};
   }),
                Ended);
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\nJunkFilesClearedCount=4\r\n");
 
   EXPECT_TRUE(Settings.Change([] {
-    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
-    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanCookie", 2, false));  // joins the change
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1));
+    EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanCookie", 2));  // joins the change
   }));
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=1\r\nJunkFilesClearedCount=4\r\nScanCookie=2\r\n");
   EXPECT_FALSE(fs.PathExists(kConfig + L".new"));
@@ -134,15 +134,15 @@ TEST_F(SettingsTest, AChangeReplacesTheFileWholeOrNotAtAll) {
   for (auto sharing : {platform::memory::MemoryFileSystem::Sharing::Nothing,
                        platform::memory::MemoryFileSystem::Sharing::ReadingAndWriting}) {
     const int hold = fs.HoldOpen(kConfig, sharing);
-    EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false));
+    EXPECT_FALSE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2));
     fs.Release(hold);
-    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+    EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0), 1);
     EXPECT_FALSE(fs.PathExists(kConfig + L".new"));
   }
 
   // Removed by hand since it was bound, the file is made anew.
   fs.Remove(kConfig);
-  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2, false));
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 2));
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=2\r\n");
 }
 
@@ -185,8 +185,8 @@ TEST_F(SettingsTest, ALinkPlantedAsTheDraftIsNeverWrittenThrough) {
   fs.SetFileBytes(kConfig, "[Contribution]\r\nScanChrome=2\r\n");
   ASSERT_TRUE(BindSettings());
   for (const wchar_t* draft : {L".new", L".new1"}) fs.AddFileLink(kConfig + draft, userFile);
-  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1, false));
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 1);
+  EXPECT_TRUE(Settings.WriteInt(kSettingsSection, L"ScanChrome", 1));
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0), 1);
   EXPECT_EQ(fs.FileBytes(userFile), "dear user");
   EXPECT_EQ(fs.FileBytes(kConfig), "[Contribution]\r\nScanChrome=1\r\n");
 }

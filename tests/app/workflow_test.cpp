@@ -8,6 +8,7 @@
 #include "engine/recycle_bin.h"
 #include "registry/registry_data.h"
 #include "registry/scan_rules.h"
+#include "skin/resource_ids.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -15,12 +16,19 @@ namespace {
 class RecordingView : public WorkflowView {
  public:
   void SetStatusText(const std::wstring& text) override { Record(L"status:" + text); }
-  void ShowButton(int id, bool show) override {
+  void ShowButton(RunButton button, bool show) override {
+    static const std::map<RunButton, int> kIds = {{RunButton::Scan, IDC_SCAN},
+                                                  {RunButton::OneClick, IDC_ONE_CLICK},
+                                                  {RunButton::Clean, IDC_CLEAN},
+                                                  {RunButton::Pause, IDC_PAUSE},
+                                                  {RunButton::Stop, IDC_STOP}};
+    const int id = kIds.at(button);
     std::lock_guard lock(mutex_);
     visible_[id] = show;
     if (id == IDC_STOP && show) ++runsStarted_;
   }
-  void SetPauseButtonSkin(int normal, int hover) override {
+  void SetPauseButtonSkin(bool resume) override {
+    const int normal = resume ? IDB_RESUME : IDB_PAUSE, hover = resume ? IDB_RESUME_HOT : IDB_PAUSE_HOT;
     Record(L"pause-skin:" + std::to_wstring(normal) + L"/" + std::to_wstring(hover));
   }
   void RepaintWindow() override { Record(L"repaint"); }
@@ -350,7 +358,7 @@ TEST_F(WorkflowTest, BrowserNoticeIsPostedOnlyAfterACleaningRun) {
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_EQ(view.Count(L"post-notice"), 2u);
 
-  ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1, false));  // "do not show again"
+  ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 1));  // "do not show again"
   Run(&ScanWorkflow::StartOneClickClean);
   EXPECT_EQ(view.Count(L"post-notice"), 2u);
   EXPECT_EQ(workflow.BrowserWarningPending, 0);

@@ -19,7 +19,8 @@ class CatalogueTest : public EngineTest {
     ASSERT_TRUE(BindSettings());
     FillBaseFolders();
     ScanCatalogueBuild(items, tree);
-    ASSERT_TRUE(TreeFill(items, tree));
+    TreeFill(items, tree);
+    ASSERT_TRUE(StoreDefaultTickStates(items));
     ApplyStoredTickStates(items, tree);
   }
   std::vector<std::wstring> Keys() {
@@ -95,7 +96,7 @@ TEST_F(CatalogueTest, FirstRunWritesDefaultsAndTicksTheRecommended) {
   Build();
   size_t ticked = 0;
   for (const auto& item : items) {
-    const int stored = Settings.GetInt(kSettingsSection, item->settingsKey, 0, false);
+    const int stored = Settings.GetInt(kSettingsSection, item->settingsKey, 0);
     EXPECT_EQ(stored, item->recommended ? 2 : 1) << platform::ToUtf8(item->settingsKey);
     EXPECT_EQ(IsItemChecked(tree, item->itemNode), item->recommended == 1);
     ticked += item->recommended;
@@ -133,30 +134,30 @@ TEST_F(CatalogueTest, SelectionCommandsAndClicksStoreTheTicks) {
   Build();
   const TreeItem finding = tree.InsertItem(L"C:\\found.tmp", items[4]->itemNode);  // under an unrecommended item
   EXPECT_TRUE(SelectNoItems(items, tree));
-  for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0, false), 1);
+  for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0), 1);
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckUnticked);
 
   EXPECT_TRUE(SelectAllItems(items, tree));
-  for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0, false), 2);
+  for (const auto& item : items) EXPECT_EQ(Settings.GetInt(kSettingsSection, item->settingsKey, 0), 2);
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckTicked);
 
   EXPECT_TRUE(SelectRecommendedItems(items, tree));
   EXPECT_EQ(tree.GetCheckIndex(finding), kCheckUnticked);  // findings follow their item's default
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0, false), 1);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 2);
 
   ClickCheckBox(tree, items[0]->itemNode);  // an item: only its key
   EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
   ClickCheckBox(tree, items[27]->categoryNode);  // a group: every item is stored
   EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[27]->categoryNode));
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanSeAddressHistory", 0, false), 2);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanSeAddressHistory", 0), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
 
   // config.ini held by another program for good: every store says it was lost.
   const int hold = memory.files.HoldOpen(Settings.path());
   EXPECT_FALSE(SelectAllItems(items, tree));
   EXPECT_FALSE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
   memory.files.Release(hold);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
 }

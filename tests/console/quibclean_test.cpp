@@ -145,8 +145,8 @@ TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
   const auto again = Json({"scan", "--items", "ScanChrome,ScanSeAddressHistory,ScanTTPlayer"});
   for (const auto& item : again["items"]) EXPECT_TRUE(item["findings"].empty()) << item["key"];
   // The stored ticks are the window's: a console selection does not change them.
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0, false), 2);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanTTPlayer", 0, false), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanChrome", 0), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanTTPlayer", 0), 1);
 }
 
 TEST_F(QuibCleanTest, ExitCodesTellWhetherEverythingWasDeleted) {

@@ -3,6 +3,7 @@
 
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
+#include "registry/registry_restore.h"
 #include "registry/scan_rules.h"
 #include "support/engine_fixture.h"
 #include "support/reg_file.h"

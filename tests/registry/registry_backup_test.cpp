@@ -4,6 +4,7 @@
 
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"
+#include "registry/registry_restore.h"
 #include "support/engine_fixture.h"
 #include "support/reg_file.h"
 

@@ -1,4 +1,5 @@
 #include "registry/registry_data.h"
+#include "registry/reg_file.h"
 #include "registry/rule_support.h"
 
 #include "support/engine_fixture.h"
@@ -41,7 +42,7 @@ TEST(RegistryText, RootNamesAndReplaceAll) {
       {L"%A%\\%A%", L"%A%", L"%A%%A%", L"%A%%A%\\%A%%A%"},  // the replacement is not rescanned
   };
   for (Case c : cases) {
-    ReplaceAll(c.text, c.old, c.replacement);
+    platform::ReplaceAll(c.text, c.old, c.replacement);
     EXPECT_EQ(c.text, c.expected);
   }
 }

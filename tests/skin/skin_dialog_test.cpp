@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/settings.h"
+#include "app/win32/quib_title_dlg.h"
 #include "platform/win32/win32_platform.h"
-#include "skin/quib_title_dlg.h"
 #include "skin/skin_controls.h"
 #include "support/screenshot.h"
 
@@ -146,13 +146,13 @@ class NoticeTest : public ::testing::Test {
     config = std::wstring(temp) + L"quib-notice-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
     DeleteFileW(config.c_str());
     ASSERT_TRUE(Settings.SetPath(config));
-    ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 7, false));
+    ASSERT_TRUE(Settings.WriteInt(kSettingsSection, L"ShowScanTitle", 7));
   }
   void TearDown() override {
     Settings = CIniFile();
     DeleteFileW(config.c_str());
   }
-  int Stored() { return Settings.GetInt(kSettingsSection, L"ShowScanTitle", -1, false); }
+  int Stored() { return Settings.GetInt(kSettingsSection, L"ShowScanTitle", -1); }
   void Click(HWND control) {
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/clean_log.h"
 #include "app/settings.h"
 #include "app/workflow.h"
+#include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "engine/run_state.h"
 #include "engine/running_processes.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/resource_ids.h"
 #include "catalogue/scan_catalogue.h"
+#include "skin/resource_ids.h"
 
 namespace quib_driver {
 

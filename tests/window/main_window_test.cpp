@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/win32/context_actions.h"
 #include "platform/win32/win32_platform.h"
+#include "skin/resource_ids.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(MainWindow, CheckBoxClicksFollowTheThreeStateRulesAndAreStored) {
 
   Click(CheckBoxOf(temp.itemNode));
   EXPECT_EQ(tree.GetCheckIndex(temp.itemNode), kCheckUnticked);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 1);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
 
   // A press on the label changes nothing.
   const RECT text = LabelRect(tree.hwnd(), temp.itemNode);
@@ -113,8 +114,8 @@ TEST_F(MainWindow, CheckBoxClicksFollowTheThreeStateRulesAndAreStored) {
   EXPECT_EQ(tree.GetCheckIndex(temp.categoryNode), kCheckTicked);
   for (TreeItem item = tree.GetChildItem(temp.categoryNode); item; item = tree.GetNextSiblingItem(item))
     EXPECT_EQ(tree.GetCheckIndex(item), kCheckTicked) << tree.GetItemText(item).size();
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0, false), 2);
-  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0, false), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 2);
+  EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanQQTalkFile", 0), 2);
 
   Click(CheckBoxOf(temp.categoryNode));
   EXPECT_EQ(tree.GetCheckIndex(temp.categoryNode), kCheckUnticked);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/clean_log.h"
 #include "catalogue/memory_tree.h"
+#include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "platform/win32/win32_platform.h"
 

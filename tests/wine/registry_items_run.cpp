@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "platform/win32/win32_platform.h"
+#include "registry/reg_file.h"
 #include "registry/registry_backup.h"
 #include "registry/registry_data.h"
 #include "registry/registry_items.h"

@@ -7,5 +7,5 @@ int wmain() {
   platform::win32::Win32Platform system;
   if (!BindSettings()) return 1;
   // A write lost to another program's change is of no interest here: only the file's state.
-  for (int i = 0;; ++i) (void)Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", i % 2 ? 2 : 1, false);
+  for (int i = 0;; ++i) (void)Settings.WriteInt(kSettingsSection, L"ScanUserTempFile", i % 2 ? 2 : 1);
 }

@@ -3,8 +3,8 @@
 #include <tlhelp32.h>
 
 #include "app/node_paths.h"
-#include "app/resource_ids.h"
 #include "platform/win32/unique_handle.h"
+#include "skin/resource_ids.h"
 
 using platform::win32::UniqueFile;
 using platform::win32::UniqueKernelHandle;

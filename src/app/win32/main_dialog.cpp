@@ -3,14 +3,14 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "app/clean_log.h"
-#include "app/resource_ids.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
 #include "app/win32/context_actions.h"
+#include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
+#include "engine/clean_log.h"
 #include "skin/gdi_scope.h"
-#include "skin/quib_title_dlg.h"
+#include "skin/resource_ids.h"
 #include "skin/tooltip.h"
 #include "targets/program_folders.h"
 
@@ -150,7 +150,8 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   BindSettings();
   FillBaseFolders();
   ScanCatalogueBuild(workflow.items, tree);
-  if (!TreeFill(workflow.items, tree)) SetStatusText(kSettingsNotSavedText);
+  TreeFill(workflow.items, tree);
+  if (!StoreDefaultTickStates(workflow.items)) SetStatusText(kSettingsNotSavedText);
 
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM));
   SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -373,13 +374,32 @@ void CQuibCleanerDlg::ShowNewestStatus() {
   statusShownAt_ = GetTickCount64();
 }
 
-void CQuibCleanerDlg::ShowButton(int controlId, bool show) {
-  RunOnWindowThread([&] { ShowWindow(GetDlgItem(hwnd(), controlId), show ? SW_SHOW : SW_HIDE); });
+int CQuibCleanerDlg::ButtonId(RunButton button) {
+  switch (button) {
+    case RunButton::Scan:
+      return IDC_SCAN;
+    case RunButton::OneClick:
+      return IDC_ONE_CLICK;
+    case RunButton::Clean:
+      return IDC_CLEAN;
+    case RunButton::Pause:
+      return IDC_PAUSE;
+    case RunButton::Stop:
+      break;
+  }
+  return IDC_STOP;
 }
 
-void CQuibCleanerDlg::SetPauseButtonSkin(int normalImage, int hoverImage) {
+void CQuibCleanerDlg::ShowButton(RunButton button, bool show) {
+  RunOnWindowThread([&] { ShowWindow(GetDlgItem(hwnd(), ButtonId(button)), show ? SW_SHOW : SW_HIDE); });
+}
+
+void CQuibCleanerDlg::SetPauseButtonSkin(bool resume) {
   RunOnWindowThread([&] {
-    pauseButton_.SetSkin(UINT(normalImage), UINT(hoverImage));
+    if (resume)
+      pauseButton_.SetSkin(IDB_RESUME, IDB_RESUME_HOT);
+    else
+      pauseButton_.SetSkin(IDB_PAUSE, IDB_PAUSE_HOT);
     InvalidateRect(pauseButton_.hwnd(), nullptr, TRUE);
   });
 }

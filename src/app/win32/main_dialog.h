@@ -38,8 +38,8 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
 
   // WorkflowView: called on the worker thread, carried out on the window thread.
   void SetStatusText(const std::wstring& text) override;
-  void ShowButton(int controlId, bool show) override;
-  void SetPauseButtonSkin(int normalImage, int hoverImage) override;
+  void ShowButton(RunButton button, bool show) override;
+  void SetPauseButtonSkin(bool resume) override;
   void RepaintWindow() override;
   void PostBrowserNotice() override;
   void ShowBrowserNoticeDialog() override;
@@ -61,6 +61,7 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  static int ButtonId(RunButton button);
   void OnResize();
   void OnDestroy();
   void CreateTreeTooltip();

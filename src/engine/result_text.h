@@ -4,19 +4,11 @@
 #include <cstdint>
 #include <string>
 
-class ICleanerBase;
-
 inline constexpr wchar_t kSkippedRunningSuffix[] = L"(相关项正在运行，跳过)";
 
 // "(共 3 个文件, 1 个文件夹, 1.00 MB)", or its "已跳过正在运行的相关项" form.
 std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bool skippedRunning);
 // "(共7条注册表)".
 std::wstring FormatRegistryTotals(uint32_t entries);
-// The running totals suffix of a cleaner; empty while it has no file and no folder.
-std::wstring FormatItemTotals(const ICleanerBase* cleaner);
-// An item's label after a clean: its title, what the cleans since its scan deleted
-// (in the totals wording, marked "(已清理)" when marked is set) and, when findings
-// were left, "(%d 项未清理)".
-std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked);
 // The status line at the end of a run, in the scan wording when scanOnly is non-zero.
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);

@@ -1,4 +1,4 @@
-#include "app/clean_log.h"
+#include "engine/clean_log.h"
 
 #include "platform/own_files.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/result_text.h"
 #include "engine/cleaner_base.h"
+#include "engine/result_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "skin/quib_title_dlg.h"
+#include "app/win32/quib_title_dlg.h"
 
-#include "app/resource_ids.h"
 #include "app/settings.h"
+#include "skin/resource_ids.h"
 
 CQuibTitleDlg::CQuibTitleDlg() : CSkinDialog(IDD_BROWSER_NOTICE) {
   doNotShowAgain.boxColour = GetSysColor(COLOR_HIGHLIGHT);
@@ -18,8 +18,7 @@ bool CQuibTitleDlg::OnCommand(int id, int) {
   switch (id) {
     case IDOK:
       // Only the button stores the choice; closing the notice otherwise leaves it alone.
-      choiceSaved = SettingsKept(
-          Settings.WriteInt(kSettingsSection, L"ShowScanTitle", doNotShowAgain.checkState == 1 ? 1 : 0, false));
+      choiceSaved = SettingsKept(WriteSettingBool(kShowScanTitleKey, doNotShowAgain.checkState == 1));
       EndDialog(hwnd(), IDOK);
       break;
     case IDCANCEL:

@@ -1,6 +1,5 @@
-#include "app/result_text.h"
+#include "engine/result_text.h"
 
-#include "engine/cleaner_base.h"
 #include "platform/text.h"
 
 namespace {
@@ -46,24 +45,6 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
 }
 
 std::wstring FormatRegistryTotals(uint32_t entries) { return platform::FormatText(L"(共%d条注册表)", int(entries)); }
-
-std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
-  if (!cleaner || (cleaner->fileCount == 0 && cleaner->folderCount == 0)) return std::wstring();
-  return FormatFileTotals(cleaner->fileCount, cleaner->folderCount, cleaner->totalBytes, false);
-}
-
-std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked) {
-  const CleanedTotals& cleaned = item.cleaned;
-  std::wstring label = item.title;
-  if (cleaned.DeletedAny()) {
-    label += item.countsFiles == 0 && cleaned.registry > 0
-                 ? FormatRegistryTotals(cleaned.registry)
-                 : FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
-    if (marked) label += L"(已清理)";
-  }
-  if (cleaned.left > 0) label += platform::FormatText(L"(%d 项未清理)", int(cleaned.left));
-  return label;
-}
 
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly) {
   static constexpr const wchar_t* kFormats[] = {
