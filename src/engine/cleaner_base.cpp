@@ -2,6 +2,7 @@
 
 #include "engine/result_text.h"
 #include "engine/run_state.h"
+#include "engine/running_processes.h"
 #include "platform/text.h"
 
 std::atomic<int32_t> RunState{kRunStateRunning};
@@ -108,6 +109,12 @@ void ICleanerBase::ReportTotals() {
   ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0));
 }
 
+int ICleanerBase::IsProcessRunning(const std::wstring& exeName) {
+  if (!IsNameRunning(exeName)) return 0;
+  statusNote = L"已经过滤正在运行的相关项";
+  return 1;
+}
+
 void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
   recommended = desc.recommended;
   categoryNode = desc.categoryNode;
@@ -116,10 +123,27 @@ void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
   settingsKey = desc.settingsKey;
 }
 
-CFileCleaner::CFileCleaner(const CleanerItemDesc& desc) : pathProvider(desc.pathProvider) { TakeItemDescription(desc); }
+CFileCleaner::CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, RunningCheck check, const wchar_t* program,
+                           PatternScan scan)
+    : paths(std::move(found.patterns)), check_(check), program_(program), scan_(scan) {
+  TakeItemDescription(desc);
+  present = found.present ? 1 : 0;
+}
 
 void CFileCleaner::Scan() {
-  if (pathProvider) pathProvider(this);
+  const bool running =
+      (check_ == RunningCheck::AnyBrowser && IsAnyBrowserRunning()) ||
+      ((check_ == RunningCheck::Program || check_ == RunningCheck::ProgramUnmarked) && IsProcessRunning(program_));
+  if (running) {
+    if (check_ != RunningCheck::ProgramUnmarked) skippedRunning = 1;
+    return;
+  }
+  for (const std::wstring& pattern : paths) {
+    if (scan_ == PatternScan::Counted)
+      ScanFolderTree(pattern);
+    else
+      ScanPath(pattern);
+  }
 }
 
 std::wstring FormatItemTotals(const ICleanerBase* cleaner) {

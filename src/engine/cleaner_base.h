@@ -20,7 +20,6 @@ enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 class ICleanerBase;
 class IRegistryBackup;
 
-using PathProvider = void (*)(ICleanerBase* cleaner);
 using RegistryScanFn = void (*)(platform::RegistryRoot root, const std::wstring& keyPath, ICleanerBase* cleaner);
 // Deletes the chosen findings (indexes into cleaner->findings) and notes what became of each.
 using RegistryCleanFn = void (*)(ICleanerBase* cleaner, const std::vector<size_t>& chosen);
@@ -35,7 +34,6 @@ struct CleanerItemDesc {
   std::wstring settingsKey;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
-  PathProvider pathProvider = nullptr;
 };
 
 // What cleaning the last scan's findings really deleted, and what it left.
@@ -185,13 +183,36 @@ class ICleanerBase {
   std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call
 };
 
-// A cleaner whose findings are files and folders named by its path provider.
+// Whether a running program keeps a file item from being scanned.
+enum class RunningCheck {
+  None,
+  AnyBrowser,       // any of BrowserProcessNames; the label says the item was skipped
+  Program,          // the item's own program; the label says the item was skipped
+  ProgramUnmarked,  // the item's own program; the label says nothing of it
+};
+// How a file item's patterns are scanned: each file probed for writing (ScanPath), or
+// every file below a "*.*" pattern counted as it is (ScanFolderTree).
+enum class PatternScan { Probed, Counted };
+
+// What a file item scans, found once when it is made.
+struct FileItemPaths {
+  std::vector<std::wstring> patterns;
+  bool present = false;  // the program the item belongs to was found
+};
+
+// A file item: its patterns scanned in order, unless the program it belongs to runs.
 class CFileCleaner : public ICleanerBase {
  public:
-  explicit CFileCleaner(const CleanerItemDesc& desc);
+  CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, RunningCheck check = RunningCheck::None,
+               const wchar_t* program = nullptr, PatternScan scan = PatternScan::Probed);
   void Scan() override;
 
-  PathProvider pathProvider = nullptr;
+  std::vector<std::wstring> paths;
+
+ private:
+  RunningCheck check_;
+  const wchar_t* program_;
+  PatternScan scan_;
 };
 
 // The running totals suffix of a cleaner; empty while it has no file and no folder.

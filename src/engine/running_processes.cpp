@@ -1,6 +1,6 @@
 #include "engine/running_processes.h"
 
-#include "engine/cleaner_base.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 
 std::vector<std::wstring> RunningProcessList;
@@ -25,10 +25,4 @@ int IsAnyBrowserRunning() {
   for (std::wstring_view browser : BrowserProcessNames)
     if (IsNameRunning(browser)) return 1;
   return 0;
-}
-
-int ICleanerBase::IsProcessRunning(const std::wstring& exeName) {
-  if (!IsNameRunning(exeName)) return 0;
-  statusNote = L"已经过滤正在运行的相关项";
-  return 1;
 }

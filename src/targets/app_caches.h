@@ -1,29 +1,11 @@
-// Caches of desktop applications: QQ, Flash, Tudou, TTPlayer and Xunlei Kankan.
+// Where desktop applications keep their caches: QQ's folders and Xunlei Kankan's film
+// caches, looked up in their settings.
 #pragma once
 
-#include "targets/path_list_cleaner.h"
+#include "targets/file_items.h"
 
-class CQQTalkCache : public CPathListCleaner {
- public:
-  explicit CQQTalkCache(const CleanerItemDesc& desc);
-};
-class CQQImageCache : public CPathListCleaner {
- public:
-  explicit CQQImageCache(const CleanerItemDesc& desc);
-};
-class CFlashcookie : public CPathListCleaner {
- public:
-  explicit CFlashcookie(const CleanerItemDesc& desc);
-};
-class CFlyTudou : public CPathListCleaner {
- public:
-  explicit CFlyTudou(const CleanerItemDesc& desc);
-};
-class CTTPlayer : public CPathListCleaner {
- public:
-  explicit CTTPlayer(const CleanerItemDesc& desc);
-};
-class CXunleiKankan : public CPathListCleaner {
- public:
-  explicit CXunleiKankan(const CleanerItemDesc& desc);
-};
+// QQ's common data folder's show cache, when QQ says where that folder is.
+FileItemPaths QqRunTemp(const PatternBases& bases);
+// The received pictures and files of every QQ account.
+FileItemPaths QqReceivedFiles(const PatternBases& bases);
+FileItemPaths XunleiCaches(const PatternBases& bases);

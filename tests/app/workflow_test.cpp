@@ -130,11 +130,10 @@ class WorkflowTest : public EngineTest {
     workflow.items.push_back(std::move(cleaner));
     return raw;
   }
-  CFileCleaner* AddFileCleaner(const wchar_t* title, PathProvider provider, bool ticked) {
+  CFileCleaner* AddFileCleaner(const wchar_t* title, const std::wstring& pattern, bool ticked) {
     CleanerItemDesc desc;
     desc.title = title;
-    desc.pathProvider = provider;
-    return Add(std::make_unique<CFileCleaner>(desc), ticked);
+    return Add(std::make_unique<CFileCleaner>(desc, FileItemPaths{{pattern}, false}), ticked);
   }
   // Temporary files (ticked), update downloads (not ticked) and the recycle bin (ticked).
   void AddStandardItems() {
@@ -143,10 +142,8 @@ class WorkflowTest : public EngineTest {
     fs.AddFile(kDownload + L"\\u.cab", 5000);
     memory.recycleBin.items = 3;
     memory.recycleBin.bytes = 2048;
-    temp = AddFileCleaner(
-        L"用户临时文件", [](ICleanerBase* c) { c->ScanPath(kTemp + L"\\*.*"); }, true);
-    updates = AddFileCleaner(
-        L"Windows更新补丁", [](ICleanerBase* c) { c->ScanPath(kDownload + L"\\*.*"); }, false);
+    temp = AddFileCleaner(L"用户临时文件", kTemp + L"\\*.*", true);
+    updates = AddFileCleaner(L"Windows更新补丁", kDownload + L"\\*.*", false);
     bin = Add(std::make_unique<RecycleBin>(CleanerItemDesc{}), true);
   }
   // The texts of the item's findings, in order.

@@ -163,7 +163,7 @@ TEST_F(CleanTest, WithoutTreeOrAfterStopDeletesNothingAndLeavesEverythingListed)
   EXPECT_TRUE(g_reports.empty());
 }
 
-TEST_F(EngineTest, FileCleanerScansThroughItsPathProvider) {
+TEST_F(EngineTest, FileCleanerScansItsPatterns) {
   fs.AddFile(L"C:\\Temp\\a.tmp", 12);
   CleanerItemDesc desc;
   desc.recommended = 1;
@@ -171,8 +171,7 @@ TEST_F(EngineTest, FileCleanerScansThroughItsPathProvider) {
   desc.title = L"用户临时文件";
   desc.description = L"临时文件";
   desc.settingsKey = L"ScanUserTempFile";
-  desc.pathProvider = [](ICleanerBase* c) { c->ScanPath(L"C:\\Temp\\*.*"); };
-  CFileCleaner fileCleaner(desc);
+  CFileCleaner fileCleaner(desc, {{L"C:\\Temp\\*.*"}, false});
   EXPECT_EQ(fileCleaner.countsFiles, 1);
   EXPECT_EQ(fileCleaner.present, 0);
   EXPECT_EQ(fileCleaner.recommended, 1);
@@ -182,8 +181,7 @@ TEST_F(EngineTest, FileCleanerScansThroughItsPathProvider) {
   EXPECT_EQ(fileCleaner.fileCount, 1);
   EXPECT_EQ(fileCleaner.totalBytes, 12u);
 
-  desc.pathProvider = nullptr;
-  CFileCleaner withoutProvider(desc);
-  withoutProvider.Scan();
-  EXPECT_EQ(withoutProvider.fileCount, 0);
+  CFileCleaner withoutPatterns(desc, {});
+  withoutPatterns.Scan();
+  EXPECT_EQ(withoutPatterns.fileCount, 0);
 }

@@ -11,10 +11,8 @@
 
 #include "engine/cleaner_base.h"
 #include "platform/text.h"
+#include "support/catalogue_items.h"
 #include "support/found_collector.h"
-#include "targets/app_caches.h"
-#include "targets/browser_caches.h"
-#include "targets/browser_privacy.h"
 #include "targets/program_folders.h"
 
 using platform::KnownFolder;
@@ -114,31 +112,31 @@ void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
 
 std::string TargetItemsListing() {
   FillBaseFolders();
-  CleanerItemDesc desc;
-  using Make = std::function<std::unique_ptr<ICleanerBase>()>;
-  const std::pair<const wchar_t*, Make> items[] = {
-      {L"ScanIESExplore", [&] { return std::make_unique<CIEClean>(desc); }},
-      {L"Scan360se", [&] { return std::make_unique<C360Clean>(desc); }},
-      {L"ScanFireFox", [&] { return std::make_unique<CFireFoxClean>(desc); }},
-      {L"ScanChrome", [&] { return std::make_unique<CChromClean>(desc); }},
-      {L"Scansogouexplorer", [&] { return std::make_unique<CKSogoClean>(desc); }},
-      {L"ScanMaxthon", [&] { return std::make_unique<CMaxthonclean>(desc); }},
-      {L"ScanOperase", [&] { return std::make_unique<COperaclean>(desc); }},
-      {L"Scantheworld", [&] { return std::make_unique<Ctheworldclean>(desc); }},
-      {L"ScanCookie", [&] { return std::make_unique<CookClean>(desc); }},
-      {L"ScanWebHistory", [&] { return std::make_unique<CWedHisFile>(desc); }},
-      {L"ScanWebSave", [&] { return std::make_unique<CPswdFile>(desc); }},
-      {L"ScanQQTalkCache", [&] { return std::make_unique<CQQTalkCache>(desc); }},
-      {L"ScanQQImageCache", [&] { return std::make_unique<CQQImageCache>(desc); }},
-      {L"ScanFlashCookie", [&] { return std::make_unique<CFlashcookie>(desc); }},
-      {L"ScanFlyTudou", [&] { return std::make_unique<CFlyTudou>(desc); }},
-      {L"ScanTTPlayer", [&] { return std::make_unique<CTTPlayer>(desc); }},
-      {L"ScanXunleiKankan", [&] { return std::make_unique<CXunleiKankan>(desc); }},
+  // The listing's name of each browser and application item, and its title in the catalogue.
+  const std::pair<const wchar_t*, const wchar_t*> items[] = {
+      {L"ScanIESExplore", L"IE等浏览器临时文件"},
+      {L"Scan360se", L"360浏览器临时文件"},
+      {L"ScanFireFox", L"火狐浏览器临时文件"},
+      {L"ScanChrome", L"谷歌浏览器临时文件"},
+      {L"Scansogouexplorer", L"搜狗浏览器临时文件"},
+      {L"ScanMaxthon", L"遨游浏览器临时文件"},
+      {L"ScanOperase", L"Opera浏览器临时文件"},
+      {L"Scantheworld", L"世界之窗浏览器临时文件"},
+      {L"ScanCookie", L"清理网页Cookie"},
+      {L"ScanWebHistory", L"网页历史记录"},
+      {L"ScanWebSave", L"保存的网页表单和密码"},
+      {L"ScanQQTalkCache", L"QQ运行产生的临时文件"},
+      {L"ScanQQImageCache", L"QQ聊天收发的文件和图片"},
+      {L"ScanFlashCookie", L"Flash的Cookie文件"},
+      {L"ScanFlyTudou", L"飞速土豆视频缓存"},
+      {L"ScanTTPlayer", L"千千静听临时文件"},
+      {L"ScanXunleiKankan", L"迅雷看看和播放器缓存的电影文件"},
   };
   std::wstring listing;
-  for (const auto& [key, make] : items) {
-    auto cleaner = make();
-    cleaner->title = key;
+  for (const auto& [key, title] : items) {
+    CleanerItemDesc desc;
+    desc.title = key;
+    auto cleaner = MakeCatalogueFileItem(title, desc);
     FoundCollector collected;
     cleaner->events = &collected;
     cleaner->Scan();

@@ -1,8 +1,6 @@
+#include "support/catalogue_items.h"
 #include "support/engine_fixture.h"
 #include "support/sample_profile.h"
-#include "targets/app_caches.h"
-#include "targets/browser_caches.h"
-#include "targets/browser_privacy.h"
 #include "targets/program_folders.h"
 
 using platform::RegistryRoot;
@@ -20,11 +18,14 @@ class BrowserAndAppTest : public EngineTest {
     LoadSampleProfile(memory);
     FillBaseFolders();
   }
-  CleanerItemDesc Desc() {
+  // The catalogue's file item of that title, titled "项目"; the test keeps it.
+  CFileCleaner& Make(const std::wstring& title) {
     CleanerItemDesc desc;
     desc.title = L"项目";
-    return desc;
+    made_.push_back(MakeCatalogueFileItem(title, desc));
+    return *made_.back();
   }
+  std::vector<std::unique_ptr<CFileCleaner>> made_;
   template <typename Cleaner>
   Paths Found(Cleaner& cleaner) {
     g_reports.clear();
@@ -42,17 +43,17 @@ TEST_F(BrowserAndAppTest, SampleProfileGivesTheExpectedFindings) {
 }
 
 TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
-  CPswdFile forms(Desc());
+  CFileCleaner& forms = Make(L"保存的网页表单和密码");
   ASSERT_EQ(forms.paths.size(), 17u);
   EXPECT_EQ(forms.paths[0], L"C:\\Program Files\\TheWorld\\Data\\user.dat");
   EXPECT_EQ(forms.paths[1], kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\*.sqlite");
   EXPECT_EQ(forms.paths[16],
             kProfile + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\History");
-  CookClean cookies(Desc());
+  CFileCleaner& cookies = Make(L"清理网页Cookie");
   EXPECT_EQ(cookies.paths.back(),
             kProfile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\cookies.sqlite");
   // The extension pattern stays in the profile folder itself.
-  CWedHisFile history(Desc());
+  CFileCleaner& history = Make(L"网页历史记录");
   const Paths found = Found(history);
   EXPECT_NE(std::find(found.begin(), found.end(),
                       kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\webappsstore.sqlite"),
@@ -62,10 +63,10 @@ TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
 
 TEST_F(BrowserAndAppTest, RunningBrowsersSkipTheirItems) {
   RunningProcessList = {L"FIREFOX.EXE"};
-  CFireFoxClean firefox(Desc());
-  CChromClean chrome(Desc());
-  CIEClean ie(Desc());
-  CookClean cookies(Desc());
+  CFileCleaner& firefox = Make(L"火狐浏览器临时文件");
+  CFileCleaner& chrome = Make(L"谷歌浏览器临时文件");
+  CFileCleaner& ie = Make(L"IE等浏览器临时文件");
+  CFileCleaner& cookies = Make(L"清理网页Cookie");
   EXPECT_TRUE(Found(firefox).empty());
   EXPECT_EQ(firefox.skippedRunning, 1);
   EXPECT_FALSE(Found(chrome).empty());  // another browser's item goes on
@@ -76,14 +77,14 @@ TEST_F(BrowserAndAppTest, RunningBrowsersSkipTheirItems) {
   EXPECT_EQ(ReportedTexts(NotifyItemText), Paths{L"项目(相关项正在运行，跳过)"});
 
   RunningProcessList = {L"maxthon3.exe"};  // not in the browser list: privacy items go on
-  CMaxthonclean maxthon(Desc());
-  CWedHisFile history(Desc());
+  CFileCleaner& maxthon = Make(L"遨游浏览器临时文件");
+  CFileCleaner& history = Make(L"网页历史记录");
   EXPECT_TRUE(Found(maxthon).empty());
   EXPECT_FALSE(Found(history).empty());
 
   RunningProcessList = {L"TTPlayer.exe", L"QQ.exe"};
-  CTTPlayer player(Desc());
-  CQQTalkCache qq(Desc());
+  CFileCleaner& player = Make(L"千千静听临时文件");
+  CFileCleaner& qq = Make(L"QQ运行产生的临时文件");
   EXPECT_TRUE(Found(player).empty());
   EXPECT_EQ(player.skippedRunning, 1);
   EXPECT_FALSE(Found(qq).empty());  // QQ's items do not check for QQ
@@ -100,30 +101,30 @@ TEST_F(BrowserAndAppTest, FirefoxProfileIsTheFirstDefaultFolder) {
   other.files.AddFolder(profiles + L"abc.Default");  // the match is case-sensitive
   other.files.AddFolder(profiles + L"xyz.release");
   EXPECT_EQ(FindFirefoxProfile(), L"");
-  CFireFoxClean firefox(Desc());
+  CFileCleaner& firefox = Make(L"火狐浏览器临时文件");
   EXPECT_EQ(firefox.present, 0);
   EXPECT_TRUE(firefox.paths.empty());
-  CWedHisFile history(Desc());
+  CFileCleaner& history = Make(L"网页历史记录");
   for (const std::wstring& path : history.paths) EXPECT_EQ(path.find(L"Mozilla"), std::wstring::npos);
   memory.Install();
 }
 
 TEST_F(BrowserAndAppTest, InstallMarkersDecidePresence) {
-  EXPECT_EQ(C360Clean(Desc()).present, 1);
+  EXPECT_EQ(Make(L"360浏览器临时文件").present, 1);
   fs.Remove(kProfile + L"\\Application Data\\360se\\extensions");
-  C360Clean without(Desc());
+  CFileCleaner& without = Make(L"360浏览器临时文件");
   EXPECT_EQ(without.present, 0);
   EXPECT_TRUE(without.paths.empty());
 
-  CMaxthonclean both(Desc());
+  CFileCleaner& both = Make(L"遨游浏览器临时文件");
   EXPECT_EQ(both.paths.size(), 9u);
   memory.registry.SetString(RegistryRoot::CurrentUser, L"Software\\Maxthon2", L"Folder", L"C:\\m");  // 4 characters
-  CMaxthonclean shortFolder(Desc());
+  CFileCleaner& shortFolder = Make(L"遨游浏览器临时文件");
   EXPECT_EQ(shortFolder.paths.size(), 3u);  // Maxthon 3 only
 
-  EXPECT_EQ(CIEClean(Desc()).present, 0);  // always shown, never "present"
-  EXPECT_EQ(CookClean(Desc()).present, 0);
-  EXPECT_EQ(CTTPlayer(Desc()).present, 1);
+  EXPECT_EQ(Make(L"IE等浏览器临时文件").present, 0);  // always shown, never "present"
+  EXPECT_EQ(Make(L"清理网页Cookie").present, 0);
+  EXPECT_EQ(Make(L"千千静听临时文件").present, 1);
 }
 
 TEST_F(BrowserAndAppTest, TheWorldProgramComesFromItsUrlCommand) {
@@ -141,25 +142,25 @@ TEST_F(BrowserAndAppTest, TheWorldProgramComesFromItsUrlCommand) {
     SCOPED_TRACE(platform::ToUtf8(c.command));
     memory.registry.SetString(RegistryRoot::ClassesRoot, L"TheWorldURL\\shell\\open\\command", L"", c.command);
     EXPECT_EQ(FindTheWorldProgram(), c.program);
-    EXPECT_EQ(Ctheworldclean(Desc()).present, c.present);
-    CWedHisFile history(Desc());
+    EXPECT_EQ(Make(L"世界之窗浏览器临时文件").present, c.present);
+    CFileCleaner& history = Make(L"网页历史记录");
     EXPECT_EQ(history.paths[0] == L"C:\\Program Files\\TheWorld\\Data\\history.dat", c.present == 1);
     for (const std::wstring& path : history.paths) EXPECT_TRUE(IsAbsolutePath(path)) << platform::ToUtf8(path);
   }
 }
 
 TEST_F(BrowserAndAppTest, QqAccountsAndXunleiFolders) {
-  CQQImageCache images(Desc());
+  CFileCleaner& images = Make(L"QQ聊天收发的文件和图片");
   EXPECT_EQ(images.paths, (Paths{L"C:\\QQData\\10001\\Image\\*.*", L"C:\\QQData\\10001\\FileRecv\\*.*",
                                  L"C:\\QQData\\10002\\Image\\*.*"}));
-  CQQTalkCache talk(Desc());
+  CFileCleaner& talk = Make(L"QQ运行产生的临时文件");
   EXPECT_EQ(talk.paths.size(), 7u);
   EXPECT_EQ(talk.paths[0], L"C:\\QQData\\\\All Users\\QQ\\Misc\\com.tencent.qqshow\\*.*");
 
   // Without the data-folder key, the image item has nothing and the talk item drops its first pattern.
   memory.files.SetFileBytes(L"C:\\users\\Public\\Documents\\Tencent\\QQ\\UserDataInfo.ini", "[UserDataSet]\r\n");
-  EXPECT_TRUE(CQQImageCache(Desc()).paths.empty());
-  EXPECT_EQ(CQQTalkCache(Desc()).paths.size(), 6u);
+  EXPECT_TRUE(Make(L"QQ聊天收发的文件和图片").paths.empty());
+  EXPECT_EQ(Make(L"QQ运行产生的临时文件").paths.size(), 6u);
 
   EXPECT_EQ(FindXunleiCacheFolders(), (Paths{L"C:\\XunleiCache\\vod_cache_data\\*.*", L"C:\\XmpStore\\*.*"}));
   const std::wstring xunlei = L"SOFTWARE\\Thunder Network\\ThunderOem\\thunder_backwnd";
@@ -191,7 +192,7 @@ TEST_F(BrowserAndAppTest, FolderLinksAreNeitherProfilesNorAccounts) {
   fs.AddFolderLink(kLocal + L"\\Mozilla\\Firefox\\Profiles\\0.default", L"C:\\Elsewhere");  // first by name
   fs.AddFolderLink(L"C:\\QQData\\10000", L"C:\\Elsewhere");
   EXPECT_EQ(FindFirefoxProfile(), L"k3xq9z2m.default");
-  CQQImageCache images(Desc());
+  CFileCleaner& images = Make(L"QQ聊天收发的文件和图片");
   EXPECT_EQ(images.paths, (Paths{L"C:\\QQData\\10001\\Image\\*.*", L"C:\\QQData\\10001\\FileRecv\\*.*",
                                  L"C:\\QQData\\10002\\Image\\*.*"}));
   EXPECT_EQ(RealSubfolderNames(L"C:\\QQData"), (Paths{L"10001", L"10002"}));

@@ -1,5 +1,4 @@
-#include "targets/system_junk.h"
-
+#include "catalogue/scan_catalogue.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -32,11 +31,21 @@ class SystemJunkTest : public EngineTest {
     fs.HoldOpen(L"C:\\WINDOWS\\Prefetch\\A.pf");
   }
 
-  std::vector<std::wstring> Listed(PathProvider provider) {
+  // Makes the catalogue's item of that key, titled as the test cleaner is, scans it and
+  // gives what it listed.
+  std::vector<std::wstring> Listed(const std::wstring& key) {
+    const auto rows = CatalogueItems();
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const CatalogueItem& r) { return r.settingsKey == key; });
+    CleanerItemDesc desc;
+    desc.title = cleaner.title;
+    item = MakeFileItem(desc, row->files, PatternBases::Find());
+    item->events = &g_recorder;
     g_reports.clear();
-    provider(&cleaner);
+    item->Scan();
     return ReportedTexts(NotifyEntryFound);
   }
+  std::unique_ptr<ICleanerBase> item;
 };
 
 using Paths = std::vector<std::wstring>;
@@ -46,24 +55,18 @@ using Paths = std::vector<std::wstring>;
 TEST_F(SystemJunkTest, EachItemListsExactlyWhatItsPatternsName) {
   struct Case {
     const char* key;
-    PathProvider provider;
     Paths listed;
   } cases[] = {
       {"ScanUserTempFile",
-       ScanUserTempFilePaths,
        {L"C:\\Users\\u\\AppData\\Local\\Temp\\\\d\\t2.dat", L"C:\\Users\\u\\AppData\\Local\\Temp\\\\d",
         L"C:\\Users\\u\\AppData\\Local\\Temp\\\\t1.tmp"}},
       // every file, even one held open; sub-folders searched, never listed
-      {"ScanWindowPrefetch",
-       ScanWindowPrefetchPaths,
-       {L"C:\\WINDOWS\\Prefetch\\A.pf", L"C:\\WINDOWS\\Prefetch\\Layout\\B.pf"}},
-      {"ScanMSNRunTemp", ScanMsnRunTempPaths, {L"C:\\Program Files\\Common Files\\Windows Live\\.cache\\m.dat"}},
+      {"ScanWindowPrefetch", {L"C:\\WINDOWS\\Prefetch\\A.pf", L"C:\\WINDOWS\\Prefetch\\Layout\\B.pf"}},
+      {"ScanMSNRunTemp", {L"C:\\Program Files\\Common Files\\Windows Live\\.cache\\m.dat"}},
       {"ScanOpenHistroy",
-       ScanOpenHistoryPaths,
        {L"C:\\Users\\u\\Recent\\doc.lnk", L"C:\\Users\\u\\Application Data\\Microsoft\\Office\\Recent\\x.lnk"}},
-      {"ScanPrintfTask", ScanPrintTaskPaths, {L"C:\\Users\\u\\PrintHood\\p.lnk"}},
+      {"ScanPrintfTask", {L"C:\\Users\\u\\PrintHood\\p.lnk"}},
       {"Scansysdirfile",
-       ScanSysDirFilePaths,
        {L"C:\\WINDOWS\\MEMORY.DMP",
         L"C:\\WINDOWS\\Minidump\\m1.dmp",
         L"C:\\WINDOWS\\setup.bak",
@@ -84,16 +87,14 @@ TEST_F(SystemJunkTest, EachItemListsExactlyWhatItsPatternsName) {
         L"C:\\m.wbk",
         L"C:\\n.xlk",
         L"C:\\o.ckr_"}},
-      {"Scandriverbulid", ScanDriverBuildPaths, {L"C:\\WINDOWS\\Inf\\oem1.pnf"}},
+      {"Scandriverbulid", {L"C:\\WINDOWS\\Inf\\oem1.pnf"}},
       {"Scanharddriverbak",
-       ScanHardDriverBackupPaths,
        {L"C:\\WINDOWS\\System\\ReinstallBackups\\0001\\drv.sys", L"C:\\WINDOWS\\System\\ReinstallBackups\\0001"}},
-      {"Scanwinupdate", ScanWinUpdatePaths, {L"C:\\WINDOWS\\SoftwareDistribution\\Download\\kb.cab"}},
+      {"Scanwinupdate", {L"C:\\WINDOWS\\SoftwareDistribution\\Download\\kb.cab"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(Listed(c.provider), c.listed);
-    c.provider(nullptr);  // no cleaner: nothing happens
+    EXPECT_EQ(Listed(platform::FromUtf8(c.key)), c.listed);
   }
 }
 
@@ -108,16 +109,16 @@ TEST_F(SystemJunkTest, BaseFoldersHaveTheirFormsAndAreFilledOnce) {
 
 TEST_F(SystemJunkTest, MessengerRunningOrNoProfileMeansNothingToScan) {
   RunningProcessList = {L"MSNMSGR.EXE"};
-  EXPECT_TRUE(Listed(ScanMsnRunTempPaths).empty());
-  EXPECT_EQ(cleaner.statusNote, L"已经过滤正在运行的相关项");
-  cleaner.ReportTotals();
+  EXPECT_TRUE(Listed(L"ScanMSNRunTemp").empty());
+  EXPECT_EQ(item->statusNote, L"已经过滤正在运行的相关项");
+  item->ReportTotals();
   EXPECT_EQ(ReportedTexts(NotifyItemText), std::vector<std::wstring>{L"用户临时文件"});  // bare title, no skip wording
 
   ProfileFolder.clear();
-  EXPECT_TRUE(Listed(ScanOpenHistoryPaths).empty());
+  EXPECT_TRUE(Listed(L"ScanOpenHistroy").empty());
 }
 
 TEST_F(SystemJunkTest, EmptyTempFolderStopsTheProgram) {
   TempFolder.clear();
-  EXPECT_THROW(ScanUserTempFilePaths(&cleaner), platform::memory::ProcessExit);
+  EXPECT_THROW(Listed(L"ScanUserTempFile"), platform::memory::ProcessExit);
 }
