@@ -70,13 +70,15 @@ struct CleanRun {
 // Scans the twelve items, then times their cleans.
 CleanRun ScanAndClean(IRegistryBackup& backup) {
   std::vector<std::unique_ptr<CRegistryData>> items;
+  RunContext context;
+  context.registryBackup = &backup;
   for (const RegistryItemRules& rules : RegistryItems()) {
     CleanerItemDesc desc;
     desc.rootKey = rules.root;
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
     items.push_back(std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size()));
-    items.back()->registryBackup = &backup;
+    items.back()->run = &context;
     items.back()->Scan();
   }
   CleanRun run;

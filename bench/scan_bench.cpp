@@ -112,7 +112,11 @@ int main(int argc, char** argv) {
   cleaner.title = L"用户临时文件";
   const std::wstring pattern = root + L"\\*.*";
   makeTree();
-  CleanLog = platform::Files().OpenForAppend(root + L"-log");
+  CCleanLog log;
+  log.Open(root + L"-log");
+  RunContext context;
+  context.log = &log;
+  cleaner.run = &context;
 
   size_t walked = 0;
   const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
@@ -150,7 +154,7 @@ int main(int argc, char** argv) {
     for (Finding& finding : cleaner.findings) cleaner.DeleteEntry(finding);
   });
   const size_t cleaned = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
-  CleanLog.reset();
+  log.Close();
 #ifdef _WIN32
   std::filesystem::remove_all(std::filesystem::path(root));
   std::filesystem::remove(std::filesystem::path(root + L"-log"));

@@ -3,10 +3,7 @@
 #include <chrono>
 
 #include "app/settings.h"
-#include "engine/clean_log.h"
 #include "engine/result_text.h"
-#include "engine/run_state.h"
-#include "engine/running_processes.h"
 #include "platform/text.h"
 
 const std::array<std::wstring_view, 16> BrowserWarningList = {
@@ -25,7 +22,10 @@ constexpr auto kFindingDelay = std::chrono::milliseconds(100);
 
 }  // namespace
 
-ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {}
+ScanWorkflow::ScanWorkflow(WorkflowView& view, ISelectionTree& tree) : view_(view), tree_(tree) {
+  run_.events = this;
+  run_.log = &cleanLog;
+}
 
 ScanWorkflow::~ScanWorkflow() { Shutdown(); }
 
@@ -75,7 +75,7 @@ void ScanWorkflow::StartScanRun(int32_t scanOnly) {
   BrowserWarningPending = 0;
   RunBrowserCheck();
   ScanOnly = scanOnly;
-  if (current_.load()) RunState = kRunStateRunning;
+  run_.ClearStop();
   StartWorker(&ScanWorkflow::ScanWorker);
 }
 
@@ -86,13 +86,13 @@ void ScanWorkflow::StartOneClickClean() { StartScanRun(0); }
 void ScanWorkflow::StartClean() {
   if (workerActive_ || closing_ || !RunLockFree()) return;
   ScanOnly = 0;
-  if (current_.load()) RunState = kRunStateRunning;
+  run_.ClearStop();
   StartWorker(&ScanWorkflow::CleanWorker);
 }
 
 void ScanWorkflow::PauseRun() {
-  if (!workerActive_ || !current_.load() || RunState != kRunStateRunning) return;
-  RunState = kRunStateStopRequested;
+  if (!workerActive_ || !current_.load() || run_.StopRequested()) return;
+  run_.RequestStop();
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   view_.SetPauseButtonSkin(true);
   ShowScanning(L"已暂停\n");
@@ -101,7 +101,7 @@ void ScanWorkflow::PauseRun() {
 
 void ScanWorkflow::StopRun() {
   if (!workerActive_ || !current_.load()) return;
-  RunState = kRunStateStopRequested;
+  run_.RequestStop();
   view_.SetPauseButtonSkin(false);
   tree_.SetRedraw(true);
 }
@@ -119,7 +119,7 @@ void ScanWorkflow::BeginShutdown() {
   // From now on nothing reaches the view; the worker ends at its next stop test instead
   // of being ended here.
   closing_ = true;
-  if (workerActive_) RunState = kRunStateStopRequested;
+  if (workerActive_) run_.RequestStop();
 }
 
 void ScanWorkflow::Shutdown() {
@@ -129,9 +129,9 @@ void ScanWorkflow::Shutdown() {
 
 void ScanWorkflow::RunBrowserCheck() {
   if (ReadSettingBool(kShowScanTitleKey, false)) return;
-  RefreshRunningProcessList();
+  run_.RefreshRunningProcesses();
   for (std::wstring_view browser : BrowserWarningList)
-    if (IsNameRunning(browser)) BrowserWarningPending = 1;
+    if (run_.IsNameRunning(browser)) BrowserWarningPending = 1;
 }
 
 void ScanWorkflow::OnFound(const ICleanerBase& item, const Finding& finding, size_t index) {
@@ -147,7 +147,7 @@ void ScanWorkflow::OnFound(const ICleanerBase& item, const Finding& finding, siz
     }
   }
   // Keeps the node's totals current during a long scan without repainting per finding.
-  if (reportsSinceRefresh_ > 500 || StopRequested()) {
+  if (reportsSinceRefresh_ > 500 || run_.StopRequested()) {
     FlushFindings();
     tree_.Batch([&] {
       tree_.SetItemText(item.itemNode, item.title + FormatItemTotals(&item));
@@ -199,13 +199,13 @@ void ScanWorkflow::FlushFindings() {
 std::unique_ptr<CRegistryBackupFile> ScanWorkflow::StartRegistryBackup() {
   const platform::LocalTime start = platform::System().Now().value_or(platform::LocalTime{});
   auto backup = std::make_unique<CRegistryBackupFile>(RegistryBackupFolder(), start);
-  backup->onCreated = [](const std::wstring& path) { WriteLogText(L"注册表备份:" + path + L"\r\n"); };
-  for (const auto& item : items) item->registryBackup = backup.get();
+  backup->onCreated = [this](const std::wstring& path) { cleanLog.Write(L"注册表备份:" + path + L"\r\n"); };
+  run_.registryBackup = backup.get();
   return backup;
 }
 
 void ScanWorkflow::EndRegistryBackup(const CRegistryBackupFile& backup) {
-  for (const auto& item : items) item->registryBackup = nullptr;
+  run_.registryBackup = nullptr;
   registryBackupPath_ = backup.Path();
   registryBackupFailed_ = backup.Failed();
   if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept, backup.Path());
@@ -232,16 +232,16 @@ void ScanWorkflow::ScanWorker() {
   const int32_t scanOnly = ScanOnly;
   std::unique_ptr<CRegistryBackupFile> backup;
   if (!scanOnly) {
-    AppendCleaningTimeLine();
+    cleanLog.AppendCleaningTimeLine();
     backup = StartRegistryBackup();
   }
   ShowButtons({RunButton::Stop}, {RunButton::Clean, RunButton::Scan});
-  RefreshRunningProcessList();
+  run_.RefreshRunningProcesses();
   tree_.Batch([&] {
     tree_.SetRedraw(false);
     for (const auto& item : items) {
       current_ = item.get();
-      item->events = this;
+      item->run = &run_;
       item->ResetCounters();
       tree_.SetItemText(item->itemNode, item->title);
       while (const TreeItem child = tree_.GetChildItem(item->itemNode)) tree_.DeleteItem(child);
@@ -271,7 +271,7 @@ void ScanWorkflow::ScanWorker() {
       totals.AddCleaned(item->cleaned);
       if (item->cleaned.left > 0) tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, false));
     }
-    if (StopRequested()) break;
+    if (run_.StopRequested()) break;
   }
   if (scanOnly) {
     ShowSummary(totals, scanOnly);
@@ -286,14 +286,14 @@ void ScanWorkflow::ScanWorker() {
 }
 
 void ScanWorkflow::CleanWorker() {
-  AppendCleaningTimeLine();
+  cleanLog.AppendCleaningTimeLine();
   const std::unique_ptr<CRegistryBackupFile> backup = StartRegistryBackup();
   ShowButtons({RunButton::Clean}, {RunButton::Scan, RunButton::Pause, RunButton::Stop});
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
     current_ = item.get();
-    item->events = this;
+    item->run = &run_;
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     const CleanedTotals before = item->cleaned;
     if (listsFindingsInTree)
@@ -305,7 +305,7 @@ void ScanWorkflow::CleanWorker() {
     // an item that listed nothing keeps its label.
     if (item->cleaned.DeletedAny() || item->cleaned.left > 0)
       tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, true));
-    if (StopRequested()) break;
+    if (run_.StopRequested()) break;
   }
   EndRegistryBackup(*backup);
   EndCleaningRun(totals, backup->Failed());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/selection_tree.h"
+#include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "registry/registry_backup.h"
 
@@ -80,6 +81,8 @@ class ScanWorkflow : public IScanEvents {
   void OnStatus(const std::wstring& text) override;
 
   bool IsRunning() const { return workerActive_.load(); }
+  // A stop (or pause) was asked for and no run has started since.
+  bool StopRequested() const { return run_.StopRequested(); }
   // The last start command found another run holding the run lock, and started nothing.
   bool RunRefused() const { return runRefused_.load(); }
   // Findings reported by the current or last run so far; any thread may read it.
@@ -115,6 +118,8 @@ class ScanWorkflow : public IScanEvents {
   // Whether a scan keeps its file findings for a clean to follow. A scan whose findings
   // are only shown keeps none, and runs in the same memory whatever their number.
   bool keepsFindings = true;
+  // The cleaning log the runs write; the front end opens it.
+  CCleanLog cleanLog;
   std::atomic<int32_t> ScanOnly{0};
   std::atomic<int32_t> BrowserWarningPending{0};
 
@@ -160,6 +165,7 @@ class ScanWorkflow : public IScanEvents {
   std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
   std::atomic<const ICleanerBase*> current_{nullptr};
+  RunContext run_;
   // Reports since a node's totals were last refreshed (worker thread); never reset per run.
   uint32_t reportsSinceRefresh_ = 0;
   std::wstring summary_;

@@ -207,7 +207,7 @@ std::unique_ptr<ICleanerBase> MakeCatalogueItem(const CatalogueItem& row, const 
   desc.settingsKey = row.settingsKey;
   desc.title = row.title;
   desc.description = row.description;
-  desc.recommended = row.recommended;
+  desc.recommended = row.recommended != 0;
   desc.categoryNode = groupNode;
   switch (row.kind) {
     case ItemKind::RecycleBin:

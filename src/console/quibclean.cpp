@@ -27,7 +27,6 @@
 #include "platform/text.h"
 #include "registry/registry_backup.h"
 #include "registry/registry_restore.h"
-#include "targets/program_folders.h"
 
 namespace {
 
@@ -257,12 +256,13 @@ void AddCleanRecords(const ScanWorkflow& workflow, nlohmann::json& json, std::st
   json["countersSaved"] = !workflow.CountersNotSaved();
   json["clearedCount"] = GetClearedCount();
   json["clearedSize"] = GetClearedSize();
-  json["cleaningLog"] = Utf8(CleanLogPath());
-  json["cleaningLogWritten"] = CleanLog != nullptr;
+  json["cleaningLog"] = Utf8(CCleanLog::Path());
+  json["cleaningLogWritten"] = workflow.cleanLog.IsOpen();
   text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
           " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
-  text += "cleaning log: " + Utf8(CleanLogPath()) +
-          (CleanLog ? "\n" : " (not written: it cannot be opened, or its name is a link to another file)\n");
+  text += "cleaning log: " + Utf8(CCleanLog::Path()) +
+          (workflow.cleanLog.IsOpen() ? "\n"
+                                      : " (not written: it cannot be opened, or its name is a link to another file)\n");
 }
 
 // False, said on stderr, when the run's totals could not be added to the counters.
@@ -707,7 +707,6 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     for (const PlanItem& item : request.plan) request.keys.push_back(item.key);
   }
   // Build the catalogue first: unknown keys are refused before anything is touched.
-  FillBaseFolders();
   MemoryTree tree;
   ConsoleView view;
   ScanWorkflow workflow(view, tree);
@@ -726,7 +725,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   }
 
   BindSettings();
-  if (request.command == "clean") OpenCleanLog();
+  if (request.command == "clean") workflow.cleanLog.Open();
   TreeFill(workflow.items, tree);
   if (!StoreDefaultTickStates(workflow.items))
     output.Err("quibclean: config.ini could not be changed: the items' default ticks were not stored.\n");
@@ -736,6 +735,5 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
                    : request.command == "scan" ? Scan(workflow.items, tree, workflow, view, request, output)
                    : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, request, output)
                                                : Clean(workflow.items, tree, workflow, view, request, output);
-  CleanLog.reset();
   return code;
 }

@@ -3,8 +3,6 @@
 #include "platform/own_files.h"
 #include "platform/text.h"
 
-std::unique_ptr<platform::IAppendFile> CleanLog;
-
 namespace {
 
 // The longest prefix of the text whose ANSI form, with the text's own closing line
@@ -33,34 +31,33 @@ std::string FitLogLine(std::wstring_view text) {
 
 }  // namespace
 
-std::wstring CleanLogPath() {
+std::wstring CCleanLog::Path() {
   std::wstring path = platform::System().ModulePath();
   const size_t slash = path.rfind(L'\\');
   path.resize(slash == std::wstring::npos ? 0 : slash + 1);
   return path + L"QuibDeleteFile";
 }
 
-bool OpenCleanLog() {
-  const std::wstring path = CleanLogPath();
-  CleanLog = platform::Files().OpenForAppend(path);
+bool CCleanLog::Open(const std::wstring& path) {
+  file_ = platform::Files().OpenForAppend(path);
   // The program's folder is the user's: a link planted under the log's name would have
   // the lines appended to, and the trim cut, whatever file it points at.
-  if (CleanLog && !platform::ReachesItself(CleanLog->FinalPath(), path)) CleanLog.reset();
-  if (!CleanLog) return false;
-  if (CleanLog->Size() > kCleanLogTrimSize) CleanLog->Truncate();
+  if (file_ && !platform::ReachesItself(file_->FinalPath(), path)) file_.reset();
+  if (!file_) return false;
+  if (file_->Size() > kCleanLogTrimSize) file_->Truncate();
   return true;
 }
 
-void AppendCleaningTimeLine() {
+void CCleanLog::AppendCleaningTimeLine() {
   const platform::LocalTime now = platform::System().Now().value_or(platform::LocalTime{0, 0, 0, -1, -1, -1});
-  WriteLogText(platform::FormatText(L"\r\n清理时间:%d年%d月%d日 %d时%d分%d秒\r\n", now.year, now.month, now.day,
-                                    now.hour, now.minute, now.second));
+  Write(platform::FormatText(L"\r\n清理时间:%d年%d月%d日 %d时%d分%d秒\r\n", now.year, now.month, now.day, now.hour,
+                             now.minute, now.second));
 }
 
-void WriteLogText(const std::wstring& text) {
-  if (!CleanLog) return;
+void CCleanLog::Write(const std::wstring& text) {
+  if (!file_) return;
   std::string bytes = platform::System().ToAnsi(text);
   if (bytes.size() > kLogLineMaxBytes) bytes = FitLogLine(text);
   if (const size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
-  CleanLog->Write(bytes.data(), bytes.size());
+  file_->Write(bytes.data(), bytes.size());
 }

@@ -1,14 +1,10 @@
 #include "engine/cleaner_base.h"
 
 #include "engine/result_text.h"
-#include "engine/run_state.h"
-#include "engine/running_processes.h"
 #include "platform/text.h"
 
-std::atomic<int32_t> RunState{kRunStateRunning};
-
 int ICleanerBase::ResetCounters() {
-  skippedRunning = 0;
+  skippedRunning = false;
   registryCount = 0;
   totalBytes = 0;
   fileCount = 0;
@@ -21,7 +17,7 @@ int ICleanerBase::ResetCounters() {
 
 size_t ICleanerBase::ListFinding(Finding finding) {
   const size_t index = findings.size();
-  if (events) events->OnFound(*this, finding, index);
+  if (IScanEvents* events = Events()) events->OnFound(*this, finding, index);
   if (keepsFileFindings || finding.IsRegistry()) findings.push_back(std::move(finding));
   return index;
 }
@@ -94,15 +90,15 @@ void ICleanerBase::DeleteFiles(IItemTree* tree) {
 }
 
 void ICleanerBase::ReportTotals() {
-  if (!events) return;
-  if (countsFiles == 0 && registryCount > 0) {
+  if (!Events()) return;
+  if (!countsFiles && registryCount > 0) {
     ReportItemText(title + FormatRegistryTotals(registryCount));
     return;
   }
   if ((fileCount == 0 && folderCount == 0) || StopRequested()) {
     if (skippedRunning)
       ReportItemText(title + kSkippedRunningSuffix);
-    else if (countsFiles == 1)
+    else if (countsFiles)
       ReportItemText(title);
     return;
   }
@@ -110,7 +106,7 @@ void ICleanerBase::ReportTotals() {
 }
 
 int ICleanerBase::IsProcessRunning(const std::wstring& exeName) {
-  if (!IsNameRunning(exeName)) return 0;
+  if (!run || !run->IsNameRunning(exeName)) return 0;
   statusNote = L"已经过滤正在运行的相关项";
   return 1;
 }
@@ -127,15 +123,15 @@ CFileCleaner::CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, Run
                            PatternScan scan)
     : paths(std::move(found.patterns)), check_(check), program_(program), scan_(scan) {
   TakeItemDescription(desc);
-  present = found.present ? 1 : 0;
+  present = found.present;
 }
 
 void CFileCleaner::Scan() {
   const bool running =
-      (check_ == RunningCheck::AnyBrowser && IsAnyBrowserRunning()) ||
+      (check_ == RunningCheck::AnyBrowser && run && run->IsAnyBrowserRunning()) ||
       ((check_ == RunningCheck::Program || check_ == RunningCheck::ProgramUnmarked) && IsProcessRunning(program_));
   if (running) {
-    if (check_ != RunningCheck::ProgramUnmarked) skippedRunning = 1;
+    if (check_ != RunningCheck::ProgramUnmarked) skippedRunning = true;
     return;
   }
   for (const std::wstring& pattern : paths) {
@@ -155,7 +151,7 @@ std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked) {
   const CleanedTotals& cleaned = item.cleaned;
   std::wstring label = item.title;
   if (cleaned.DeletedAny()) {
-    label += item.countsFiles == 0 && cleaned.registry > 0
+    label += !item.countsFiles && cleaned.registry > 0
                  ? FormatRegistryTotals(cleaned.registry)
                  : FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
     if (marked) label += L"(已清理)";

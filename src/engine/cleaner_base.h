@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/finding.h"
 #include "engine/item_tree.h"
 #include "engine/probe_ahead.h"
+#include "engine/run_context.h"
 #include "engine/scan_events.h"
 #include "platform/platform.h"
 
@@ -27,7 +27,7 @@ using RegistryCleanFn = void (*)(ICleanerBase* cleaner, const std::vector<size_t
 // Everything the catalogue knows about an item; each cleaner copies what it uses.
 struct CleanerItemDesc {
   platform::RegistryRoot rootKey = platform::RegistryRoot::None;
-  int32_t recommended = 0;
+  bool recommended = false;
   TreeItem categoryNode = 0;
   std::wstring description;
   std::wstring title;
@@ -47,7 +47,32 @@ struct CleanedTotals {
   bool DeletedAny() const { return files || folders || registry || bytes; }
 };
 
-class ICleanerBase {
+// What an item is: its texts, its settings key, its default tick and its place in the tree.
+struct ItemDescription {
+  std::wstring title;
+  std::wstring description;
+  std::wstring settingsKey;
+  bool recommended = false;  // ticked unless the user chose otherwise
+  bool present = false;      // the program the item belongs to was found
+  bool countsFiles = true;   // its totals are files and folders, not registry entries
+  TreeItem categoryNode = 0;
+  TreeItem itemNode = 0;
+};
+
+// What an item's last scan found, and what the cleans since deleted.
+struct ItemTotals {
+  int32_t fileCount = 0;
+  int32_t folderCount = 0;
+  uint32_t registryCount = 0;
+  uint64_t totalBytes = 0;
+  bool skippedRunning = false;  // not scanned: the program it belongs to runs
+  std::wstring statusNote;      // "已经过滤正在运行的相关项" once a running program was passed over
+  CleanedTotals cleaned;
+};
+
+// The engine an item uses: it scans for the item's findings, keeps them, and deletes the
+// ticked ones through the checked deletion.
+class ICleanerBase : public ItemDescription, public ItemTotals {
  public:
   ICleanerBase() = default;
   ICleanerBase(const ICleanerBase&) = delete;
@@ -89,7 +114,6 @@ class ICleanerBase {
   // 1 when the executable runs (case-blind), noting it in statusNote.
   int IsProcessRunning(const std::wstring& exeName);
 
-  platform::RegistryRoot rootKey = platform::RegistryRoot::None;
   // The findings of the last scan, in the order listed; a finding's node carries its index.
   std::vector<Finding> findings;
   // Whether a scan keeps its file and folder findings. A run that only shows them as they
@@ -97,51 +121,32 @@ class ICleanerBase {
   // and so runs in the same memory whatever their number. Registry findings are always
   // kept: their clean follows the scan.
   bool keepsFileFindings = true;
-  std::list<std::wstring> locations;
   // A one-click run: every file finding is deleted as soon as it has been reported,
   // through the write probe's handle, and counted in cleaned.left when it cannot be.
   bool deleteAsFound = false;
   // Threads that probe a scan's files ahead of it (ProbeAhead); 0 probes each file on
   // the worker as it comes, as the benchmark's single-threaded floor does.
   size_t probeThreads = ProbeAhead::ThreadCount();
-  // Registry cleaners: where a clean writes each finding before deleting it. Set by the
-  // run for its cleans; with none, no registry finding is deleted.
-  IRegistryBackup* registryBackup = nullptr;
-  int32_t skippedRunning = 0;
-  int32_t countsFiles = 1;
-  int32_t recommended = 0;
-  int32_t present = 0;
-  uint64_t totalBytes = 0;
-  int32_t fileCount = 0;
-  int32_t folderCount = 0;
-  uint32_t registryCount = 0;
-  CleanedTotals cleaned;
-  TreeItem categoryNode = 0;
-  TreeItem itemNode = 0;
-  std::wstring categoryName;
-  std::wstring title;
-  std::wstring description;
-  std::wstring settingsKey;
-  std::wstring statusNote;
-  RegistryScanFn registryScan = nullptr;
-  RegistryCleanFn registryClean = nullptr;
-  // Where the item's scan and clean report; none, and they report nothing. Set by the run.
-  IScanEvents* events = nullptr;
+  // The run the item is part of (stop request, running processes, events, log, registry
+  // backup); none, and it reports and logs nothing and is never stopped. Set by the run.
+  RunContext* run = nullptr;
 
   // Takes the item's texts, tick default and group node.
   void TakeItemDescription(const CleanerItemDesc& desc);
   // Lists a finding under itemNode with its index, keeping it (see keepsFileFindings);
   // the index it was listed with.
   size_t ListFinding(Finding finding);
+  bool StopRequested() const { return run && run->StopRequested(); }
   void ReportScanning(const std::wstring& where) {
-    if (events) events->OnScanning(*this, where);
+    if (IScanEvents* events = Events()) events->OnScanning(*this, where);
   }
   void ReportItemText(const std::wstring& label) {
-    if (events) events->OnItemText(*this, label);
+    if (IScanEvents* events = Events()) events->OnItemText(*this, label);
   }
   void ReportStatus(const std::wstring& text) {
-    if (events) events->OnStatus(text);
+    if (IScanEvents* events = Events()) events->OnStatus(text);
   }
+  IScanEvents* Events() const { return run ? run->events : nullptr; }
 
  protected:
   // Hands the indexes of the ticked findings to clean a chunk at a time, in order, until
@@ -227,6 +232,3 @@ std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked);
 // name are left out, as the engine leaves them out: patterns built on a listed name must
 // never reach outside the folder.
 std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder);
-
-// Files accounted since the last scanning notice, shared by every cleaner.
-extern uint32_t ProgressTick;

@@ -4,10 +4,7 @@
 
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
-#include "engine/run_state.h"
 #include "platform/text.h"
-
-uint32_t ProgressTick = 0;
 
 namespace {
 
@@ -43,11 +40,12 @@ void ICleanerBase::CheckPathSafety(const std::wstring& path) {
 }
 
 void ICleanerBase::ReportProgress(const std::wstring& path) {
-  if (ProgressTick > 20) {
+  if (!run) return;
+  if (run->progressTick > 20) {
     ReportScanning(path);
-    ProgressTick = 0;
+    run->progressTick = 0;
   }
-  ++ProgressTick;
+  ++run->progressTick;
 }
 
 ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
@@ -273,7 +271,7 @@ FindingOutcome ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> 
   std::wstring line;
   line.reserve(title.size() + marker.size() + path.size() + 2);
   line.append(title).append(marker).append(path).append(L"\r\n");
-  WriteLogText(line);
+  if (run && run->log) run->log->Write(line);
   if (marker == kChangedMarker || marker == kUnknownPathMarker) return FindingOutcome::SkippedChanged;
   if (folder) {
     ++cleaned.folders;

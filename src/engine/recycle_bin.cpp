@@ -11,10 +11,9 @@ constexpr uint32_t kNoConfirmation = 1, kNoProgressUi = 2, kNoSound = 4;
 
 RecycleBin::RecycleBin(const CleanerItemDesc& desc) {
   TakeItemDescription(desc);  // its own texts follow
-  countsFiles = 0;
+  countsFiles = false;
   description = L"您放到回收站中的文件";
   title = L"回收站";
-  categoryName = L"普通路径";
 }
 
 void RecycleBin::Scan() {

@@ -14,7 +14,7 @@ CRegistryData::CRegistryData(const CleanerItemDesc& desc, const wchar_t* const* 
   registryScan = desc.registryScan;
   registryClean = desc.registryClean;
   registryCount = 0;
-  countsFiles = 0;
+  countsFiles = false;
   for (size_t i = 0; i < keyPathCount; ++i) locations.push_back(keyPaths[i]);
 }
 
@@ -139,7 +139,7 @@ void DeleteFoundEntries(ICleanerBase* cleaner, const std::vector<size_t>& chosen
   // Every chosen finding is first written to the run's backup, and the backup through
   // to the disk; only then are the findings it holds deleted. Nothing is deleted that
   // could not be backed up.
-  IRegistryBackup* backup = cleaner->registryBackup;
+  IRegistryBackup* backup = cleaner->run ? cleaner->run->registryBackup : nullptr;
   if (!backup) return;
   std::vector<Finding*> saved;
   for (const size_t index : chosen) {

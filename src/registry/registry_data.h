@@ -2,6 +2,7 @@
 // the text forms of registry findings; the test of whether a file a record names exists.
 #pragma once
 
+#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ class CRegistryData : public ICleanerBase {
   // they are deleted.
   void Clean(IItemTree* tree) override;
   void CleanTicked() override { Clean(nullptr); }
+
+  // The root of its locations, the key paths below it, and its scan and clean rules.
+  platform::RegistryRoot rootKey = platform::RegistryRoot::None;
+  std::list<std::wstring> locations;
+  RegistryScanFn registryScan = nullptr;
+  RegistryCleanFn registryClean = nullptr;
 
  private:
   // Runs the clean rule on the chosen findings alone and counts the ones it deleted.

@@ -4,13 +4,14 @@
 #include "targets/program_folders.h"
 
 PatternBases PatternBases::Find() {
+  platform::ISystem& system = platform::System();
   PatternBases bases;
-  bases.profile = ProfileFolder;
+  bases.profile = system.KnownFolderPath(platform::KnownFolder::Profile);
   bases.localAppData = LocalAppDataFolder();
   bases.appData = AppDataFolder();
-  bases.temp = TempFolder;
-  bases.windows = WindowsFolder;
-  bases.programFiles = platform::System().KnownFolderPath(platform::KnownFolder::ProgramFiles);
+  bases.temp = system.TempPath();
+  bases.windows = system.WindowsFolder();
+  bases.programFiles = system.KnownFolderPath(platform::KnownFolder::ProgramFiles);
   if (bases.programFiles.size() > 3 && bases.programFiles.back() == L'\\') bases.programFiles.pop_back();
   const std::wstring program = FindTheWorldProgram();
   const size_t slash = program.rfind(L'\\');

@@ -10,12 +10,12 @@
 
 // The folder a pattern is built on.
 enum class PatternBase {
-  Profile,                // ProfileFolder
-  KnownProfile,           // ProfileFolder; the entry is left out while it is not known
+  Profile,                // the user's profile folder, without a final backslash
+  KnownProfile,           // the same; the entry is left out while it is not known
   LocalAppData,           // the local application data folder
   AppData,                // the roaming application data folder
-  Temp,                   // TempFolder, with its final backslash
-  Windows,                // WindowsFolder
+  Temp,                   // the temporary folder, with its final backslash
+  Windows,                // the Windows folder, without a final backslash
   DriveRoot,              // the root of the Windows folder's drive, with its backslash
   ProgramFiles,           // the program files folder, without a final backslash
   TheWorld,               // the TheWorld program's folder, with its backslash
@@ -27,7 +27,8 @@ struct PatternEntry {
   PatternBase base;
   const wchar_t* text;
 };
-// The bases of the patterns, found once. A base that was not found leaves its entries out.
+// The bases of the patterns, found once, when the catalogue is built. A base that was not
+// found leaves its entries out.
 struct PatternBases {
   std::wstring profile, localAppData, appData, temp, windows, programFiles, theWorldFolder, firefoxProfile;
   static PatternBases Find();

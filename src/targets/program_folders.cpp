@@ -29,17 +29,6 @@ std::wstring VodCachePattern(const std::wstring& folder) {
 
 }  // namespace
 
-std::wstring WindowsFolder;
-std::wstring ProfileFolder;
-std::wstring TempFolder;
-
-void FillBaseFolders() {
-  platform::ISystem& system = platform::System();
-  if (WindowsFolder.empty()) WindowsFolder = system.WindowsFolder();
-  if (ProfileFolder.empty()) ProfileFolder = system.KnownFolderPath(platform::KnownFolder::Profile);
-  if (TempFolder.empty()) TempFolder = system.TempPath();
-}
-
 std::wstring LocalAppDataFolder() { return platform::System().KnownFolderPath(platform::KnownFolder::LocalAppData); }
 std::wstring AppDataFolder() { return platform::System().KnownFolderPath(platform::KnownFolder::AppData); }
 std::wstring CommonDocumentsFolder() {

@@ -6,12 +6,6 @@
 #include <string_view>
 #include <vector>
 
-// Base folders, filled once during window set-up (each only while still empty).
-extern std::wstring WindowsFolder;  // no trailing backslash
-extern std::wstring ProfileFolder;  // no trailing backslash
-extern std::wstring TempFolder;     // ends in a backslash
-void FillBaseFolders();
-
 std::wstring LocalAppDataFolder();
 std::wstring AppDataFolder();
 std::wstring CommonDocumentsFolder();

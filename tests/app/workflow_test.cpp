@@ -113,7 +113,7 @@ class WorkflowTest : public EngineTest {
     memory.system.modulePath = L"C:\\QuibSafe\\QuibCleaner.exe";
     fs.AddFolder(L"C:\\QuibSafe");
     ASSERT_TRUE(BindSettings());
-    OpenCleanLog();
+    workflow.cleanLog.Open();
     group = tree.InsertItem(L"普通路径", 0);
   }
   void TearDown() override {
@@ -316,11 +316,11 @@ TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEn
   EXPECT_EQ(tree.GetItemText(first->itemNode), L"先扫描");  // stopped: bare title
   EXPECT_EQ(view.LastStatus(), L"共扫描到 0 条注册表信息, 1 个文件, 0 个文件夹, 共 10 字节 (10 字节)\n");
   EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_ONE_CLICK, IDC_CLEAN}));
-  EXPECT_EQ(RunState, kRunStateStopRequested);  // until the next start
+  EXPECT_TRUE(workflow.StopRequested());  // until the next start
 
   Run(&ScanWorkflow::StartScan);  // once it has ended, a new run starts
   EXPECT_EQ(view.RunsStarted(), 2);
-  EXPECT_EQ(RunState, kRunStateRunning);
+  EXPECT_FALSE(workflow.StopRequested());
   EXPECT_EQ(ChildTexts(temp->itemNode).size(), 3u);
 }
 
@@ -333,7 +333,7 @@ TEST_F(WorkflowTest, PauseStopsTheRunAndSaysSo) {
   workflow.StartScan();
   first->WaitUntilScanning();
   workflow.PauseRun();
-  EXPECT_EQ(RunState, kRunStateStopRequested);
+  EXPECT_TRUE(workflow.StopRequested());
   EXPECT_EQ(view.LastStatus(), L"正在扫描:已暂停\n");
   EXPECT_EQ(view.Count(L"pause-skin:199/201"), 1u);
   first->Release();

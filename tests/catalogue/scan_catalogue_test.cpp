@@ -2,6 +2,7 @@
 
 #include "app/tick_states.h"
 #include "catalogue/memory_tree.h"
+#include "registry/registry_data.h"
 #include "support/engine_fixture.h"
 #include "support/sample_profile.h"
 
@@ -17,7 +18,6 @@ class CatalogueTest : public EngineTest {
   // Builds and fills the catalogue on the machine as it is now, then applies the stored ticks.
   void Build() {
     ASSERT_TRUE(BindSettings());
-    FillBaseFolders();
     ScanCatalogueBuild(items, tree);
     TreeFill(items, tree);
     ASSERT_TRUE(StoreDefaultTickStates(items));
@@ -72,7 +72,7 @@ TEST_F(CatalogueTest, EverythingInstalledGivesAllThirtyNineItemsInOrder) {
   EXPECT_EQ(items[9]->title, L"火狐浏览器临时文件");
   EXPECT_EQ(items[6]->title, L"回收站");
   EXPECT_EQ(items[21]->description, L"在线观看的视频在本地的缓存内容,请确定不再观看后删除");
-  EXPECT_EQ(items[38]->locations.size(), 3u);
+  EXPECT_EQ(static_cast<CRegistryData&>(*items[38]).locations.size(), 3u);
   for (size_t i = 27; i < 39; ++i) EXPECT_EQ(items[i]->recommended, i >= 33 ? 1 : 0) << i;
 
   // Groups open and closed; items under their group in order.

@@ -177,7 +177,6 @@ TEST_F(QuibCleanTest, PathSafetyStopIsReportedOnStderrWithItsOwnCode) {
     void Err(const std::string& text) override { std::fputs(text.c_str(), stderr); }
   };
   memory.system.tempPath = L"C:\\";
-  TempFolder.clear();
   StderrOutput stderrOutput;
   EXPECT_EXIT(RunQuibClean({"clean", "--items", "ScanUserTempFile"}, stderrOutput), ::testing::ExitedWithCode(4),
               "quibclean: stopped before touching anything more: ");

@@ -8,7 +8,7 @@ const std::wstring kLog = L"C:\\Program Files\\QuibCleaner\\QuibDeleteFile";
 
 TEST_F(EngineTest, LogLivesBesideTheProgramWithoutExtension) {
   memory.system.modulePath = L"D:\\绿色软件\\QuibSafe\\QuibCleaner.exe";
-  EXPECT_EQ(CleanLogPath(), L"D:\\绿色软件\\QuibSafe\\QuibDeleteFile");
+  EXPECT_EQ(CCleanLog::Path(), L"D:\\绿色软件\\QuibSafe\\QuibDeleteFile");
 }
 
 TEST_F(EngineTest, LogIsEmptiedAtStartOnlyAbove10MiB) {
@@ -16,8 +16,8 @@ TEST_F(EngineTest, LogIsEmptiedAtStartOnlyAbove10MiB) {
   for (uint32_t size : {kCleanLogTrimSize, kCleanLogTrimSize + 1}) {
     SCOPED_TRACE(size);
     fs.SetFileBytes(kLog, std::string(size, 'x'));
-    OpenCleanLog();
-    WriteLogText(L"line\r\n");
+    log.Open();
+    log.Write(L"line\r\n");
     const std::string bytes = fs.FileBytes(kLog);
     if (size == kCleanLogTrimSize) {
       EXPECT_EQ(bytes.size(), size + 6u);
@@ -36,19 +36,19 @@ TEST_F(EngineTest, ALinkPlantedAsTheLogIsNeitherWrittenNorTrimmed) {
     fs.SetFileBytes(userFile, std::string(size, 'u'));
     fs.Remove(kLog);
     fs.AddFileLink(kLog, userFile);
-    EXPECT_FALSE(OpenCleanLog());
-    WriteLogText(L"line\r\n");
+    EXPECT_FALSE(log.Open());
+    log.Write(L"line\r\n");
     EXPECT_EQ(fs.FileBytes(userFile), std::string(size, 'u'));
   }
 }
 
 TEST_F(EngineTest, EachCleaningRunStartsWithAnEmptyLineAndItsTime) {
   OpenLog();
-  AppendCleaningTimeLine();
+  log.AppendCleaningTimeLine();
   memory.system.now = platform::LocalTime{2009, 1, 2, 3, 4, 5};
-  AppendCleaningTimeLine();
+  log.AppendCleaningTimeLine();
   memory.system.now.reset();  // no local time: zeros and minus ones
-  AppendCleaningTimeLine();
+  log.AppendCleaningTimeLine();
   EXPECT_EQ(LogBytes(),
             "\r\n清理时间:2026年12月13日 9时5分7秒\r\n"
             "\r\n清理时间:2009年1月2日 3时4分5秒\r\n"
@@ -58,8 +58,8 @@ TEST_F(EngineTest, EachCleaningRunStartsWithAnEmptyLineAndItsTime) {
 TEST_F(EngineTest, LongLineIsCutToItsLimitAndKeepsItsLineBreak) {
   OpenLog();
   const std::wstring path(300, L'文');  // 900 bytes in this platform's code page
-  WriteLogText(path + L"\r\n");
-  WriteLogText(L"next\r\n");
+  log.Write(path + L"\r\n");
+  log.Write(L"next\r\n");
   const std::string bytes = LogBytes();
   const size_t firstBreak = bytes.find("\r\n");
   EXPECT_LE(firstBreak + 2, kLogLineMaxBytes);
@@ -69,10 +69,10 @@ TEST_F(EngineTest, LongLineIsCutToItsLimitAndKeepsItsLineBreak) {
 
 TEST_F(EngineTest, LogThatCannotBeOpenedLosesWritesSilently) {
   memory.system.modulePath = L"Q:\\missing\\QuibCleaner.exe";
-  OpenCleanLog();
-  EXPECT_EQ(CleanLog, nullptr);
-  WriteLogText(L"lost\r\n");
-  AppendCleaningTimeLine();
+  log.Open();
+  EXPECT_FALSE(log.IsOpen());
+  log.Write(L"lost\r\n");
+  log.AppendCleaningTimeLine();
   fs.AddFile(L"Q:\\missing\\a.tmp", 1);
   cleaner.ScanPath(L"Q:\\missing\\*.tmp");
   EXPECT_EQ(cleaner.DeleteEntry(cleaner.findings.at(0)), 1);  // deletion goes on without a log
@@ -94,14 +94,17 @@ TEST(CleanLogOnWindows, LinesAreWrittenInTheChineseCodePage) {
   const std::wstring junk = folder + L"\\文件.tmp";
   std::ofstream(std::filesystem::path(junk)) << "junk";
   const std::wstring logPath = folder + L"\\QuibDeleteFile";
-  CleanLog = win32.files.OpenForAppend(logPath);
-  ASSERT_NE(CleanLog, nullptr);
+  CCleanLog log;
+  ASSERT_TRUE(log.Open(logPath));
 
-  WriteLogText(L"\r\n清理时间:2009年\r\n");
+  log.Write(L"\r\n清理时间:2009年\r\n");
+  RunContext run;
+  run.log = &log;
   TestCleaner cleaner;
+  cleaner.run = &run;
   cleaner.ScanPath(folder + L"\\*.tmp");
   EXPECT_EQ(cleaner.DeleteEntry(cleaner.findings.at(0)), 1);
-  CleanLog.reset();
+  log.Close();
 
   std::ifstream in(std::filesystem::path(logPath), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

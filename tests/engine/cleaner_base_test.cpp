@@ -37,7 +37,7 @@ TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
     cleaner.totalBytes = c.bytes;
     cleaner.registryCount = c.registry;
     cleaner.skippedRunning = c.skipped;
-    RunState = c.stopped ? kRunStateStopRequested : kRunStateRunning;
+    c.stopped ? g_run.RequestStop() : g_run.ClearStop();
     cleaner.ReportTotals();
     if (c.label) {
       EXPECT_EQ(g_reports, (std::vector<Report>{{*c.label, NotifyItemText, cleaner.itemNode}}));
@@ -45,7 +45,7 @@ TEST_F(EngineTest, ReportTotalsPicksTheWordingFromTheCounters) {
       EXPECT_TRUE(g_reports.empty());
     }
   }
-  cleaner.events = nullptr;
+  cleaner.run = nullptr;
   cleaner.ReportTotals();  // no events: nothing to report through, and no crash
 }
 
@@ -56,7 +56,6 @@ TEST_F(EngineTest, ResetCountersZeroesCountsAndForgetsFindingsButKeepsNotes) {
   cleaner.skippedRunning = 1;
   cleaner.present = 1;
   cleaner.statusNote = L"note";
-  cleaner.locations = {L"Software\\Loc"};
   cleaner.cleaned.files = 2;
   cleaner.cleaned.left = 1;
   // A scan starts from nothing: what an earlier scan found can never reach a clean.
@@ -70,7 +69,6 @@ TEST_F(EngineTest, ResetCountersZeroesCountsAndForgetsFindingsButKeepsNotes) {
   EXPECT_TRUE(cleaner.findings.empty());
   EXPECT_EQ(cleaner.present, 1);
   EXPECT_EQ(cleaner.statusNote, L"note");
-  EXPECT_EQ(cleaner.locations.size(), 1u);
 }
 
 class CleanTest : public EngineTest {
@@ -155,7 +153,7 @@ TEST_F(CleanTest, WithoutTreeOrAfterStopDeletesNothingAndLeavesEverythingListed)
   fs.AddFile(temp + L"\\a.tmp", 1);
   ScanAndList();
   cleaner.Clean(nullptr);
-  RunState = kRunStateStopRequested;
+  g_run.RequestStop();
   cleaner.Clean(&tree);
   EXPECT_TRUE(fs.PathExists(temp + L"\\a.tmp"));
   EXPECT_EQ(Listed().size(), 1u);

@@ -7,7 +7,7 @@ namespace {
 const std::wstring kTemp = L"C:\\Users\\user\\AppData\\Local\\Temp";
 
 void StopOnFirstFind(const Report& report) {
-  if (report.code == NotifyEntryFound) RunState = kRunStateStopRequested;
+  if (report.code == NotifyEntryFound) g_run.RequestStop();
 }
 
 // Deletes an entry as though a scan had listed it as a file (with its size) or a folder.
@@ -146,7 +146,7 @@ TEST_F(EngineTest, ScanningNoticeComesWithThe22ndFileThenEvery21) {
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0], found[21]);
   EXPECT_EQ(notices[1], found[42]);
-  EXPECT_EQ(ProgressTick, 21u);  // carries over: the next run's first file brings a notice
+  EXPECT_EQ(g_run.progressTick, 21u);  // carries over: the next run's first file brings a notice
 }
 
 TEST_F(EngineTest, FolderLinksAreNeitherListedNorEntered) {
@@ -321,7 +321,7 @@ namespace {
 int g_stopAfter = 0;  // findings before a stop is requested; 0 for none
 
 void StopAfterSome(const Report& report) {
-  if (report.code == NotifyEntryFound && --g_stopAfter == 0) RunState = kRunStateStopRequested;
+  if (report.code == NotifyEntryFound && --g_stopAfter == 0) g_run.RequestStop();
 }
 
 }  // namespace
@@ -353,19 +353,22 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     machine.files.AddFile(L"C:\\Users\\user\\Documents\\keep.doc", 9);
     machine.files.AddForeignEntry(kTemp + L"\\d4", L"..", false);
     for (int file = 0; file < 30; ++file) machine.files.AddFile(kTemp + L"\\top" + std::to_wstring(file) + L".tmp", 3);
-    OpenCleanLog();
+    CCleanLog machineLog;
+    machineLog.Open();
+    g_run.log = &machineLog;
     g_reports.clear();
     g_stopAfter = stopAfter;
-    RunState = kRunStateRunning;
-    ProgressTick = 0;
+    g_run.ClearStop();
+    g_run.progressTick = 0;
     TestCleaner item;
     g_recorder.afterEach = StopAfterSome;
     item.probeThreads = threads;
     item.deleteAsFound = oneClick;
     item.ScanPath(kTemp + L"\\*.*");
-    CleanLog.reset();
+    machineLog.Close();
+    g_run.log = nullptr;
     return Outcome{g_reports,
-                   machine.files.FileBytes(CleanLogPath()),
+                   machine.files.FileBytes(CCleanLog::Path()),
                    item.fileCount,
                    item.folderCount,
                    item.cleaned.files,
@@ -383,5 +386,5 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
       for (size_t threads : {1, 2, 4}) EXPECT_TRUE(run(threads, oneClick, stopAfter) == inlined) << threads;
     }
   memory.Install();
-  RunState = kRunStateRunning;
+  g_run.ClearStop();
 }

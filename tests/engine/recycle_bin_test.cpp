@@ -13,7 +13,7 @@ class RecycleBinTest : public EngineTest {
     desc.title = L"ignored";
     auto bin = std::make_unique<RecycleBin>(desc);
     bin->itemNode = 7;
-    bin->events = &g_recorder;
+    bin->run = &g_run;
     return bin;
   }
 };
@@ -24,7 +24,6 @@ TEST_F(RecycleBinTest, TakesItsOwnTextsAndListsNothing) {
   auto bin = MakeBin();
   EXPECT_EQ(bin->title, L"回收站");
   EXPECT_EQ(bin->description, L"您放到回收站中的文件");
-  EXPECT_EQ(bin->categoryName, L"普通路径");
   EXPECT_EQ(bin->countsFiles, 0);
   EXPECT_EQ(bin->recommended, 1);
   EXPECT_EQ(bin->settingsKey, L"ScanRecycleBin");

@@ -34,8 +34,8 @@ class RealDataTest : public EngineTest {
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
     auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
-    item->registryBackup = &registryBackup;
-    item->events = &g_recorder;
+    g_run.registryBackup = &registryBackup;
+    item->run = &g_run;
     return item;
   }
   // Loads one extract into a platform of its own, scans and cleans it.
@@ -86,7 +86,7 @@ void RealDataTest::CheckArea(const RegistryItemRules& area, const std::string& p
       g_reports.clear();
       auto item = Item(area.settingsKey);
       CRegistryBackupFile backup(kBackupFolder, {2026, 12, 13, 9, 30, 5});
-      item->registryBackup = &backup;
+      g_run.registryBackup = &backup;
       item->Scan();
       EXPECT_EQ(item->findings.size(), expected);
       EXPECT_EQ(ReportedTexts(NotifyEntryFound).size(), expected);

@@ -40,7 +40,8 @@ class RegistryBackupTest : public EngineTest {
     desc.registryScan = rules.scan;
     desc.registryClean = rules.clean;
     auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
-    item->registryBackup = backup;
+    g_run.registryBackup = backup;
+    item->run = &g_run;
     item->Scan();
     return item;
   }
@@ -246,7 +247,9 @@ TEST_F(RegistryBackupTest, ABackupCutAnywhereGivesOnlyItsWholeSections) {
     ++withFirst;
     EXPECT_TRUE(same(read.parse.keys[0], whole.parse.keys[0])) << cut;
     // A cut that left more than line breaks of the next section names it.
-    if (cut > firstSection + 200) EXPECT_EQ(read.incomplete, L"HKEY_LOCAL_MACHINE\\" + kStale) << cut;
+    if (cut > firstSection + 200) {
+      EXPECT_EQ(read.incomplete, L"HKEY_LOCAL_MACHINE\\" + kStale) << cut;
+    }
   }
   EXPECT_GT(withFirst, 0u);
 }

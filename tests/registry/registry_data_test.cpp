@@ -116,7 +116,7 @@ TEST_F(RegistryDataTest, ItemRunsItsRulesOverItsLocationsInOrder) {
   desc.registryScan = RecordLocation;
   desc.registryClean = CountClean;
   CRegistryData item(desc, paths, 3);
-  item.events = &g_recorder;
+  item.run = &g_run;
   EXPECT_EQ(item.countsFiles, 0);
   EXPECT_EQ(item.rootKey, RegistryRoot::CurrentUser);
   EXPECT_EQ(item.locations, (std::list<std::wstring>{L"Software\\A", L"Software\\B", L"Software\\C"}));
@@ -163,7 +163,7 @@ TEST_F(RegistryDataTest, CleanRuleDeletesExactlyTheKeyOrValueTheScanRead) {
   };
   std::vector<size_t> chosen;
   for (size_t i = 0; i + 1 < item.findings.size(); ++i) chosen.push_back(i);
-  item.registryBackup = &registryBackup;
+  g_run.registryBackup = &registryBackup;
   DeleteFoundEntries(&item, chosen);
 
   EXPECT_EQ(reg.ValueNames(RegistryRoot::CurrentUser, loc), std::vector<std::wstring>{L"keep"});

@@ -28,8 +28,8 @@ class ScanRulesTest : public EngineTest {
     desc.registryClean = clean;
     auto item = std::make_unique<CRegistryData>(desc, locations.data(), locations.size());
     item->itemNode = 9;
-    item->events = &g_recorder;
-    item->registryBackup = &registryBackup;
+    item->run = &g_run;
+    g_run.registryBackup = &registryBackup;
     g_reports.clear();
     item->Scan();
     return item;

@@ -11,8 +11,7 @@
 #include "app/workflow.h"
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
-#include "engine/run_state.h"
-#include "engine/running_processes.h"
+#include "engine/run_context.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/text.h"
 #include "registry/registry_backup.h"
@@ -56,6 +55,8 @@ class ReportRecorder : public IScanEvents {
   }
 };
 inline ReportRecorder g_recorder;
+// The run the test cleaners belong to, reporting to g_recorder; each test starts it afresh.
+inline RunContext g_run;
 
 // Texts reported with one code, in order.
 inline std::vector<std::wstring> ReportedTexts(uint32_t code) {
@@ -70,7 +71,7 @@ class TestCleaner : public ICleanerBase {
   TestCleaner() {
     title = L"用户临时文件";
     itemNode = 42;
-    events = &g_recorder;
+    run = &g_run;
   }
   void Scan() override {}
 };
@@ -80,26 +81,29 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     g_reports.clear();
     g_recorder.afterEach = nullptr;
-    RunState = kRunStateRunning;
-    ProgressTick = 0;
-    RunningProcessList.clear();
-    CleanLog.reset();
+    g_run.ClearStop();
+    g_run.progressTick = 0;
+    g_run.runningProcesses.clear();
+    g_run.events = &g_recorder;
+    g_run.log = &log;
+    g_run.registryBackup = nullptr;
     Settings = CIniFile();
-    WindowsFolder.clear();
-    ProfileFolder.clear();
-    TempFolder.clear();
     fs.AddFolder(L"C:\\QuibSafe");
   }
-  void TearDown() override { CleanLog.reset(); }
+  void TearDown() override {
+    log.Close();
+    g_run.log = nullptr;
+  }
 
   // Opens the cleaning log beside the (in-memory) program file.
   void OpenLog() {
     memory.files.AddFolder(L"C:\\Program Files\\QuibCleaner");
-    OpenCleanLog();
+    log.Open();
   }
-  std::string LogBytes() const { return memory.files.FileBytes(CleanLogPath()); }
+  std::string LogBytes() const { return memory.files.FileBytes(CCleanLog::Path()); }
 
   platform::memory::MemoryPlatform memory;
+  CCleanLog log;  // the cleaning log of g_run
   platform::memory::MemoryFileSystem& fs = memory.files;
   TestCleaner cleaner;
   // A backup for the registry cleans a test runs itself (a run makes its own).

@@ -111,7 +111,6 @@ void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
 }
 
 std::string TargetItemsListing() {
-  FillBaseFolders();
   // The listing's name of each browser and application item, and its title in the catalogue.
   const std::pair<const wchar_t*, const wchar_t*> items[] = {
       {L"ScanIESExplore", L"IE等浏览器临时文件"},
@@ -138,7 +137,9 @@ std::string TargetItemsListing() {
     desc.title = key;
     auto cleaner = MakeCatalogueFileItem(title, desc);
     FoundCollector collected;
-    cleaner->events = &collected;
+    RunContext run;
+    run.events = &collected;
+    cleaner->run = &run;
     cleaner->Scan();
     collected.label.clear();
     cleaner->ReportTotals();

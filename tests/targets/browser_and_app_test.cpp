@@ -16,7 +16,6 @@ class BrowserAndAppTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     LoadSampleProfile(memory);
-    FillBaseFolders();
   }
   // The catalogue's file item of that title, titled "项目"; the test keeps it.
   CFileCleaner& Make(const std::wstring& title) {
@@ -29,7 +28,7 @@ class BrowserAndAppTest : public EngineTest {
   template <typename Cleaner>
   Paths Found(Cleaner& cleaner) {
     g_reports.clear();
-    cleaner.events = &g_recorder;
+    cleaner.run = &g_run;
     cleaner.Scan();
     return ReportedTexts(NotifyEntryFound);
   }
@@ -62,7 +61,7 @@ TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
 }
 
 TEST_F(BrowserAndAppTest, RunningBrowsersSkipTheirItems) {
-  RunningProcessList = {L"FIREFOX.EXE"};
+  g_run.runningProcesses = {L"FIREFOX.EXE"};
   CFileCleaner& firefox = Make(L"火狐浏览器临时文件");
   CFileCleaner& chrome = Make(L"谷歌浏览器临时文件");
   CFileCleaner& ie = Make(L"IE等浏览器临时文件");
@@ -76,13 +75,13 @@ TEST_F(BrowserAndAppTest, RunningBrowsersSkipTheirItems) {
   cookies.ReportTotals();
   EXPECT_EQ(ReportedTexts(NotifyItemText), Paths{L"项目(相关项正在运行，跳过)"});
 
-  RunningProcessList = {L"maxthon3.exe"};  // not in the browser list: privacy items go on
+  g_run.runningProcesses = {L"maxthon3.exe"};  // not in the browser list: privacy items go on
   CFileCleaner& maxthon = Make(L"遨游浏览器临时文件");
   CFileCleaner& history = Make(L"网页历史记录");
   EXPECT_TRUE(Found(maxthon).empty());
   EXPECT_FALSE(Found(history).empty());
 
-  RunningProcessList = {L"TTPlayer.exe", L"QQ.exe"};
+  g_run.runningProcesses = {L"TTPlayer.exe", L"QQ.exe"};
   CFileCleaner& player = Make(L"千千静听临时文件");
   CFileCleaner& qq = Make(L"QQ运行产生的临时文件");
   EXPECT_TRUE(Found(player).empty());

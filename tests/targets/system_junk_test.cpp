@@ -12,7 +12,6 @@ class SystemJunkTest : public EngineTest {
     memory.system.tempPath = L"C:\\Users\\u\\AppData\\Local\\Temp\\";
     memory.system.knownFolders[platform::KnownFolder::Profile] = L"C:\\Users\\u";
     memory.system.knownFolders[platform::KnownFolder::ProgramFiles] = L"C:\\Program Files\\";
-    FillBaseFolders();
     for (const wchar_t* path :
          {L"C:\\Users\\u\\AppData\\Local\\Temp\\t1.tmp", L"C:\\Users\\u\\AppData\\Local\\Temp\\d\\t2.dat",
           L"C:\\WINDOWS\\Prefetch\\A.pf", L"C:\\WINDOWS\\Prefetch\\Layout\\B.pf",
@@ -40,7 +39,7 @@ class SystemJunkTest : public EngineTest {
     CleanerItemDesc desc;
     desc.title = cleaner.title;
     item = MakeFileItem(desc, row->files, PatternBases::Find());
-    item->events = &g_recorder;
+    item->run = &g_run;
     g_reports.clear();
     item->Scan();
     return ReportedTexts(NotifyEntryFound);
@@ -98,27 +97,26 @@ TEST_F(SystemJunkTest, EachItemListsExactlyWhatItsPatternsName) {
   }
 }
 
-TEST_F(SystemJunkTest, BaseFoldersHaveTheirFormsAndAreFilledOnce) {
-  EXPECT_EQ(WindowsFolder, L"C:\\WINDOWS");
-  EXPECT_EQ(ProfileFolder, L"C:\\Users\\u");
-  EXPECT_EQ(TempFolder, L"C:\\Users\\u\\AppData\\Local\\Temp\\");
-  memory.system.windowsFolder = L"D:\\OTHER";
-  FillBaseFolders();
-  EXPECT_EQ(WindowsFolder, L"C:\\WINDOWS");
+TEST_F(SystemJunkTest, BaseFoldersHaveTheirForms) {
+  const PatternBases bases = PatternBases::Find();
+  EXPECT_EQ(bases.windows, L"C:\\WINDOWS");
+  EXPECT_EQ(bases.profile, L"C:\\Users\\u");
+  EXPECT_EQ(bases.temp, L"C:\\Users\\u\\AppData\\Local\\Temp\\");
+  EXPECT_EQ(bases.programFiles, L"C:\\Program Files");  // without its final backslash
 }
 
 TEST_F(SystemJunkTest, MessengerRunningOrNoProfileMeansNothingToScan) {
-  RunningProcessList = {L"MSNMSGR.EXE"};
+  g_run.runningProcesses = {L"MSNMSGR.EXE"};
   EXPECT_TRUE(Listed(L"ScanMSNRunTemp").empty());
   EXPECT_EQ(item->statusNote, L"已经过滤正在运行的相关项");
   item->ReportTotals();
   EXPECT_EQ(ReportedTexts(NotifyItemText), std::vector<std::wstring>{L"用户临时文件"});  // bare title, no skip wording
 
-  ProfileFolder.clear();
+  memory.system.knownFolders[platform::KnownFolder::Profile].clear();
   EXPECT_TRUE(Listed(L"ScanOpenHistroy").empty());
 }
 
 TEST_F(SystemJunkTest, EmptyTempFolderStopsTheProgram) {
-  TempFolder.clear();
+  memory.system.tempPath.clear();
   EXPECT_THROW(Listed(L"ScanUserTempFile"), platform::memory::ProcessExit);
 }

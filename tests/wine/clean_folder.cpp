@@ -41,12 +41,16 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   platform::win32::Win32Platform system;
-  OpenCleanLog();
-  AppendCleaningTimeLine();
+  CCleanLog log;
+  log.Open();
+  log.AppendCleaningTimeLine();
   TreeLister lister;
+  RunContext run;
+  run.events = &lister;
+  run.log = &log;
   FolderCleaner cleaner;
   cleaner.title = L"示例垃圾文件";
-  cleaner.events = &lister;
+  cleaner.run = &run;
   cleaner.itemNode = lister.tree.InsertItem(cleaner.title, 0, kCheckTicked);
   cleaner.deleteAsFound = !pause;
   cleaner.ScanPath(std::wstring(argv[argc - 1]) + L"\\*.*");

@@ -40,6 +40,7 @@ void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<st
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // the listing's lines end in LF, as the expected text does
   platform::win32::Win32Platform system;
+  RunContext run;
   std::vector<std::unique_ptr<CRegistryData>> items;
   for (const RegistryItemRules& rules : RegistryItems()) {
     CleanerItemDesc desc;
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     desc.registryClean = rules.clean;
     auto item = std::make_unique<CRegistryData>(desc, rules.locations.data(), rules.locations.size());
     FoundCollector collected;
-    item->events = &collected;
+    run.events = &collected;
+    item->run = &run;
     item->Scan();
     Print(L"[" + item->title + L"] " + std::to_wstring(item->registryCount));
     for (const std::wstring& text : collected.found) Print(L"found " + text);
@@ -62,10 +64,9 @@ int main(int argc, char** argv) {
   // The registry is only cleaned once it is backed up: into the folder the script names.
   CRegistryBackupFile backup(platform::FromUtf8(argc > 1 ? argv[1] : ""),
                              platform::System().Now().value_or(platform::LocalTime{}));
-  for (auto& item : items) {
-    item->registryBackup = &backup;
-    item->Clean(nullptr);
-  }
+  run.events = nullptr;
+  run.registryBackup = &backup;
+  for (auto& item : items) item->Clean(nullptr);
   std::set<std::wstring> left;
   for (const RegistryItemRules& rules : RegistryItems())
     for (const wchar_t* location : rules.locations) ListTree(rules.root, location, left);

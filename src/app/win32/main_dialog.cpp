@@ -12,7 +12,6 @@
 #include "skin/gdi_scope.h"
 #include "skin/resource_ids.h"
 #include "skin/tooltip.h"
-#include "targets/program_folders.h"
 
 namespace {
 
@@ -146,9 +145,8 @@ BOOL CQuibCleanerDlg::OnInitDialog() {
   if (stateImages_) TreeView_SetImageList(tree.hwnd(), stateImages_, TVSIL_STATE);
   tree.SetOwner(this);
 
-  OpenCleanLog();
+  workflow.cleanLog.Open();
   BindSettings();
-  FillBaseFolders();
   ScanCatalogueBuild(workflow.items, tree);
   TreeFill(workflow.items, tree);
   if (!StoreDefaultTickStates(workflow.items)) SetStatusText(kSettingsNotSavedText);

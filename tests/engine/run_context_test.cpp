@@ -2,14 +2,14 @@
 
 TEST_F(EngineTest, ProcessListFollowsTheSnapshotAndKeepsDuplicates) {
   memory.processes.names = {L"explorer.exe", L"CHROME.EXE", L"svchost.exe", L"svchost.exe"};
-  RefreshRunningProcessList();
-  EXPECT_EQ(RunningProcessList, memory.processes.names);
+  g_run.RefreshRunningProcesses();
+  EXPECT_EQ(g_run.runningProcesses, memory.processes.names);
 
   memory.processes.snapshotFails = true;
-  RefreshRunningProcessList();
-  EXPECT_TRUE(RunningProcessList.empty());
+  g_run.RefreshRunningProcesses();
+  EXPECT_TRUE(g_run.runningProcesses.empty());
   EXPECT_EQ(cleaner.IsProcessRunning(L"chrome.exe"), 0);
-  EXPECT_EQ(IsAnyBrowserRunning(), 0);
+  EXPECT_EQ(g_run.IsAnyBrowserRunning(), 0);
 }
 
 TEST_F(EngineTest, RunningChecksIgnoreLetterCaseAndNoteTheSkip) {
@@ -28,10 +28,10 @@ TEST_F(EngineTest, RunningChecksIgnoreLetterCaseAndNoteTheSkip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.asked));
-    RunningProcessList = c.running;
+    g_run.runningProcesses = c.running;
     cleaner.statusNote.clear();
     EXPECT_EQ(cleaner.IsProcessRunning(c.asked), c.running1);
     EXPECT_EQ(cleaner.statusNote, c.running1 ? L"已经过滤正在运行的相关项" : L"");
-    EXPECT_EQ(IsAnyBrowserRunning(), c.anyBrowser);
+    EXPECT_EQ(g_run.IsAnyBrowserRunning(), c.anyBrowser);
   }
 }

@@ -1,0 +1,43 @@
+// What one scan or clean run shares with the items it runs, in place of process-wide
+// state: the stop request, the processes running when it started, where it reports, the
+// cleaning log and the registry backup. The workflow keeps one for its runs.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CCleanLog;
+class IRegistryBackup;
+class IScanEvents;
+
+// Browsers whose running makes the cookie, history, saved-form and IE items skip.
+extern const std::array<std::wstring_view, 15> BrowserProcessNames;
+
+class RunContext {
+ public:
+  // Set by the window thread, tested by the worker before every step.
+  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+  void RequestStop() { stop_ = true; }
+  void ClearStop() { stop_ = false; }
+
+  // Takes a new snapshot of the running processes; it stays empty when none can be taken.
+  void RefreshRunningProcesses();
+  // Whether the executable is in the snapshot, ignoring letter case.
+  bool IsNameRunning(std::wstring_view exeName) const;
+  bool IsAnyBrowserRunning() const;
+
+  // Executable names of the processes running when the run started; duplicates kept.
+  std::vector<std::wstring> runningProcesses;
+  // Files accounted since the last scanning notice (worker thread).
+  uint32_t progressTick = 0;
+  IScanEvents* events = nullptr;              // none: nothing is reported
+  CCleanLog* log = nullptr;                   // none: deletions are not logged
+  IRegistryBackup* registryBackup = nullptr;  // none: no registry finding is deleted
+
+ private:
+  std::atomic<bool> stop_{false};
+};
