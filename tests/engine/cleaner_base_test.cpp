@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "catalogue/memory_tree.h"
@@ -131,6 +132,44 @@ TEST_F(CleanTest, DeletesOnlyTickedFindingsAndCountsOnlyWhatIsGone) {
   EXPECT_EQ(cleaner.cleaned.files, 4);
   EXPECT_EQ(cleaner.cleaned.bytes, 35u);
   EXPECT_EQ(cleaner.cleaned.left, 0u);
+}
+
+// Each finding's record tells what became of it, and a record is reached through its
+// node's tag alone: a node whose text no longer names the file still cleans that file.
+TEST_F(CleanTest, TheRecordsSayWhatBecameOfEachFinding) {
+  fs.AddFile(temp + L"\\a.tmp", 10);
+  fs.AddFile(temp + L"\\held.tmp", 1);
+  fs.AddFile(temp + L"\\keep.tmp", 4);
+  fs.AddFile(temp + L"\\moved.tmp", 4);
+  ScanAndList({temp + L"\\keep.tmp"});
+  fs.HoldOpen(temp + L"\\held.tmp");
+  fs.Remove(temp + L"\\moved.tmp");
+  fs.AddFileLink(temp + L"\\moved.tmp", L"C:\\Users\\user\\Documents\\thesis.doc");
+  fs.AddFile(L"C:\\Users\\user\\Documents\\thesis.doc", 4);
+  tree.SetItemText(tree.Children(cleaner.itemNode).front(), L"C:\\Users\\user\\Documents\\thesis.doc");
+
+  cleaner.Clean(&tree);
+  std::map<std::wstring, FindingOutcome> outcomes;
+  for (const Finding& finding : cleaner.findings) outcomes[finding.path] = finding.outcome;
+  EXPECT_EQ(outcomes, (std::map<std::wstring, FindingOutcome>{{temp + L"\\a.tmp", FindingOutcome::Deleted},
+                                                              {temp + L"\\held.tmp", FindingOutcome::Failed},
+                                                              {temp + L"\\keep.tmp", FindingOutcome::Kept},
+                                                              {temp + L"\\moved.tmp", FindingOutcome::Deleted}}));
+  EXPECT_FALSE(fs.PathExists(temp + L"\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(L"C:\\Users\\user\\Documents\\thesis.doc"));  // a file link goes, never its target
+  EXPECT_EQ(cleaner.findings[0].bytes, 10u);
+
+  // Stopped before it starts, a clean leaves every ticked finding as the stop found it.
+  fs.AddFile(temp + L"\\late.tmp", 1);
+  cleaner.ResetCounters();
+  tree.Batch([&] {
+    while (const TreeItem child = tree.GetChildItem(cleaner.itemNode)) tree.DeleteItem(child);
+  });
+  ScanAndList();
+  g_run.RequestStop();
+  cleaner.Clean(&tree);
+  for (const Finding& finding : cleaner.findings)
+    EXPECT_EQ(finding.outcome, FindingOutcome::LeftByStop) << platform::ToUtf8(finding.path);
 }
 
 TEST_F(CleanTest, ManyFindingsKeptAmongDeletedOnesAreAllReached) {
