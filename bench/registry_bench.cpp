@@ -29,7 +29,7 @@ namespace {
 class NoBackup : public IRegistryBackup {
  public:
   Saved Save(Finding& finding) override {
-    if (finding.IsWholeKey()) Walk(finding.root, finding.path, finding.backedUp);
+    if (finding.IsWholeKey()) Walk(finding.root, finding.path, finding.registry->backedUp);
     return Saved::Held;
   }
   bool Commit() override { return true; }

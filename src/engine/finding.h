@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,22 +28,42 @@ struct BackedUpKey {
   std::vector<std::wstring> valueNames;
 };
 
-struct Finding {
-  FindingKind kind = FindingKind::File;
-  // A file or folder: its path as the scan read it. A registry finding: its key below root.
-  std::wstring path;
-  platform::RegistryRoot root = platform::RegistryRoot::None;
+// What only a registry finding has: kept apart, so that the many file findings of a scan
+// carry none of it.
+struct RegistryDetail {
   std::wstring valueName;  // of a registry value; a name may hold a backslash
-  // A registry finding's shown text (its location and the data that made it a finding);
-  // a file or folder is shown as its path.
+  // The shown text: its location and the data that made it a finding.
   std::wstring shown;
-  uint64_t bytes = 0;
-  uint64_t lastWrite = 0;  // 100 ns units since 1601 (UTC); 0 when the scan did not read it
-  uint32_t weight = 1;     // what a registry finding adds to its item's registry count
-  bool ticked = true;
-  FindingOutcome outcome = FindingOutcome::Listed;
   // Of a whole key: the keys (parents first) and values its backup holds, set by the backup.
   std::vector<BackedUpKey> backedUp;
+};
+
+struct Finding {
+  // A file or folder: its path as the scan read it. A registry finding: its key below root.
+  std::wstring path;
+  uint64_t bytes = 0;
+  uint64_t lastWrite = 0;                    // 100 ns units since 1601 (UTC); 0 when the scan did not read it
+  std::unique_ptr<RegistryDetail> registry;  // a registry finding's; none for a file or folder
+  platform::RegistryRoot root = platform::RegistryRoot::None;
+  uint32_t weight = 1;  // what a registry finding adds to its item's registry count
+  FindingKind kind = FindingKind::File;
+  bool ticked = true;
+  FindingOutcome outcome = FindingOutcome::Listed;
+
+  Finding() = default;
+  Finding(Finding&&) = default;
+  Finding& operator=(Finding&&) = default;
+  Finding(const Finding& other)
+      : path(other.path),
+        bytes(other.bytes),
+        lastWrite(other.lastWrite),
+        registry(other.registry ? std::make_unique<RegistryDetail>(*other.registry) : nullptr),
+        root(other.root),
+        weight(other.weight),
+        kind(other.kind),
+        ticked(other.ticked),
+        outcome(other.outcome) {}
+  Finding& operator=(const Finding& other) { return *this = Finding(other); }
 
   static Finding File(std::wstring path, uint64_t bytes, uint64_t lastWrite = 0) {
     Finding finding;
@@ -64,7 +85,8 @@ struct Finding {
     finding.kind = kind;
     finding.root = root;
     finding.path = std::move(keyPath);
-    finding.valueName = std::move(valueName);
+    finding.registry = std::make_unique<RegistryDetail>();
+    finding.registry->valueName = std::move(valueName);
     finding.weight = weight;
     return finding;
   }
@@ -74,5 +96,9 @@ struct Finding {
   bool IsDeleted() const { return outcome == FindingOutcome::Deleted; }
   // Ticked and not deleted: what the next clean tries (again, after a failure or a stop).
   bool IsPending() const { return ticked && outcome != FindingOutcome::Deleted; }
-  const std::wstring& Shown() const { return IsRegistry() ? shown : path; }
+  const std::wstring& Shown() const { return registry ? registry->shown : path; }
+  const std::wstring& ValueName() const {
+    static const std::wstring kNone;
+    return registry ? registry->valueName : kNone;
+  }
 };

@@ -113,7 +113,7 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(Finding& finding) {
   if (finding.IsWholeKey()) {
     if (!ExportKeyTree(finding.root, finding.path, text, saved)) return Saved::CannotBackUp;
   } else {
-    if (!CanWriteKeyPath(finding.path) || finding.valueName.find(L'\0') != std::wstring::npos)
+    if (!CanWriteKeyPath(finding.path) || finding.ValueName().find(L'\0') != std::wstring::npos)
       return Saved::CannotBackUp;
     // Findings of one key come one after another: the key is opened once for them.
     if (!readKey_ || finding.root != readRoot_ || finding.path != readPath_) {
@@ -122,8 +122,8 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(Finding& finding) {
       readPath_ = finding.path;
     }
     RegFileValue value;
-    value.name = finding.valueName;
-    if (!readKey_ || !readKey_->ReadValue(finding.valueName, value.type, value.data)) return Saved::CannotBackUp;
+    value.name = finding.ValueName();
+    if (!readKey_ || !readKey_->ReadValue(finding.ValueName(), value.type, value.data)) return Saved::CannotBackUp;
     if (finding.root != lastRoot_ || finding.path != lastKey_) text = RegFileKeyLine(finding.root, finding.path);
     text += RegFileValueLines(value);
   }
@@ -140,7 +140,7 @@ IRegistryBackup::Saved CRegistryBackupFile::Save(Finding& finding) {
     return Saved::WriteFailed;
   }
   pending_ += text;
-  finding.backedUp = std::move(saved);
+  if (finding.registry) finding.registry->backedUp = std::move(saved);
   lastRoot_ = finding.IsWholeKey() ? RegistryRoot::None : finding.root;
   lastKey_ = finding.IsWholeKey() ? std::wstring() : finding.path;
   return Saved::Held;

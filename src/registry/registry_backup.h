@@ -26,7 +26,7 @@ class IRegistryBackup {
   };
   virtual ~IRegistryBackup() = default;
   // Reads what the registry holds for the finding now, to be written by Commit; of a
-  // whole key, what it held is set in finding.backedUp.
+  // whole key, what it held is set in finding.registry->backedUp.
   virtual Saved Save(Finding& finding) = 0;
   // Writes everything held since the last commit, and through to the disk; false when
   // that fails, and then none of it may be deleted.

@@ -124,13 +124,15 @@ namespace {
 // was backed up stays, and with it the key: the finding is then left, not deleted.
 bool DeleteBackedUpKey(const Finding& finding) {
   platform::IRegistry& registry = platform::Registry();
-  for (auto saved = finding.backedUp.rbegin(); saved != finding.backedUp.rend(); ++saved) {
+  if (!finding.registry) return false;
+  const std::vector<BackedUpKey>& backedUp = finding.registry->backedUp;
+  for (auto saved = backedUp.rbegin(); saved != backedUp.rend(); ++saved) {
     if (registry.IsLink(finding.root, saved->path)) return false;
     if (auto key = registry.OpenKey(finding.root, saved->path, platform::kKeyAllAccess))
       for (const std::wstring& name : saved->valueNames) key->DeleteValue(name);
     registry.DeleteEmptyKey(finding.root, saved->path);
   }
-  return !finding.backedUp.empty() && !registry.OpenKey(finding.root, finding.path, platform::kKeyRead);
+  return !backedUp.empty() && !registry.OpenKey(finding.root, finding.path, platform::kKeyRead);
 }
 
 }  // namespace
@@ -170,7 +172,7 @@ void DeleteFoundEntries(ICleanerBase* cleaner, const std::vector<size_t>& chosen
                   : platform::Registry().OpenKey(finding.root, finding.path, platform::kKeyAllAccess);
         keyOf = &finding;
       }
-      deleted = key && key->DeleteValue(finding.valueName);
+      deleted = key && key->DeleteValue(finding.ValueName());
     }
     finding.outcome = deleted ? FindingOutcome::Deleted : FindingOutcome::Failed;
   }

@@ -56,8 +56,8 @@ class ScanRulesTest : public EngineTest {
       else if (key == location)
         key.clear();
       texts.push_back(finding.IsWholeKey() ? key + L"\\"
-                      : key.empty()        ? finding.valueName
-                                           : key + L":" + finding.valueName);
+                      : key.empty()        ? finding.ValueName()
+                                           : key + L":" + finding.ValueName());
     }
     return texts;
   }

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     for (const Finding& entry : item->findings)
       Print(entry.IsWholeKey()
                 ? L"entry key " + RootKeyName(entry.root) + L"\\" + entry.path
-                : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.path + L":" + entry.valueName);
+                : L"entry value " + RootKeyName(entry.root) + L"\\" + entry.path + L":" + entry.ValueName());
     items.push_back(std::move(item));
   }
   // The registry is only cleaned once it is backed up: into the folder the script names.
