@@ -48,10 +48,7 @@ class WorkflowView {
   // A finding of a scan, as it is listed (worker thread). The window shows findings in its
   // tree instead, which the workflow fills; a view without a tree of findings (the
   // console's report) shows them here.
-  virtual void ShowFinding(const ICleanerBase& item, const Finding& finding) {
-    (void)item;
-    (void)finding;
-  }
+  virtual void ShowFinding(const ICleanerBase&, const Finding&) {}
 };
 
 extern const std::array<std::wstring_view, 16> BrowserWarningList;

@@ -1,5 +1,7 @@
 #include "targets/file_items.h"
 
+#include <optional>
+
 #include "platform/platform.h"
 #include "targets/program_folders.h"
 
@@ -20,51 +22,47 @@ PatternBases PatternBases::Find() {
   return bases;
 }
 
+namespace {
+
+// The folder a pattern is built on, or nothing when that base was not found.
+std::optional<std::wstring> BaseFolder(PatternBase base, const PatternBases& bases) {
+  switch (base) {
+    case PatternBase::Profile:
+      return bases.profile;
+    case PatternBase::KnownProfile:
+      if (bases.profile.empty()) return std::nullopt;
+      return bases.profile;
+    case PatternBase::LocalAppData:
+      return bases.localAppData;
+    case PatternBase::AppData:
+      return bases.appData;
+    case PatternBase::Temp:
+      return bases.temp;
+    case PatternBase::Windows:
+      return bases.windows;
+    case PatternBase::DriveRoot:
+      return bases.windows.substr(0, 3);
+    case PatternBase::ProgramFiles:
+      return bases.programFiles;
+    case PatternBase::TheWorld:
+      if (bases.theWorldFolder.empty()) return std::nullopt;
+      return bases.theWorldFolder;
+    case PatternBase::FirefoxLocalProfile:
+      if (bases.firefoxProfile.empty()) return std::nullopt;
+      return bases.localAppData + L"\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile;
+    case PatternBase::FirefoxRoamingProfile:
+      if (bases.firefoxProfile.empty()) return std::nullopt;
+      return bases.profile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::wstring> BuildPatterns(std::span<const PatternEntry> entries, const PatternBases& bases) {
   std::vector<std::wstring> patterns;
-  for (const PatternEntry& entry : entries) {
-    std::wstring base;
-    switch (entry.base) {
-      case PatternBase::Profile:
-        base = bases.profile;
-        break;
-      case PatternBase::KnownProfile:
-        if (bases.profile.empty()) continue;
-        base = bases.profile;
-        break;
-      case PatternBase::LocalAppData:
-        base = bases.localAppData;
-        break;
-      case PatternBase::AppData:
-        base = bases.appData;
-        break;
-      case PatternBase::Temp:
-        base = bases.temp;
-        break;
-      case PatternBase::Windows:
-        base = bases.windows;
-        break;
-      case PatternBase::DriveRoot:
-        base = bases.windows.substr(0, 3);
-        break;
-      case PatternBase::ProgramFiles:
-        base = bases.programFiles;
-        break;
-      case PatternBase::TheWorld:
-        if (bases.theWorldFolder.empty()) continue;
-        base = bases.theWorldFolder;
-        break;
-      case PatternBase::FirefoxLocalProfile:
-        if (bases.firefoxProfile.empty()) continue;
-        base = bases.localAppData + L"\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile;
-        break;
-      case PatternBase::FirefoxRoamingProfile:
-        if (bases.firefoxProfile.empty()) continue;
-        base = bases.profile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile;
-        break;
-    }
-    patterns.push_back(base + entry.text);
-  }
+  for (const PatternEntry& entry : entries)
+    if (const std::optional<std::wstring> base = BaseFolder(entry.base, bases)) patterns.push_back(*base + entry.text);
   return patterns;
 }
 

@@ -1,4 +1,4 @@
-#include "catalogue/scan_catalogue.h"
+#include "support/catalogue_items.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -33,12 +33,9 @@ class SystemJunkTest : public EngineTest {
   // Makes the catalogue's item of that key, titled as the test cleaner is, scans it and
   // gives what it listed.
   std::vector<std::wstring> Listed(const std::wstring& key) {
-    const auto rows = CatalogueItems();
-    const auto row =
-        std::find_if(rows.begin(), rows.end(), [&](const CatalogueItem& r) { return r.settingsKey == key; });
     CleanerItemDesc desc;
     desc.title = cleaner.title;
-    item = MakeFileItem(desc, row->files, PatternBases::Find());
+    item = MakeCatalogueFileItemWhere([&](const CatalogueItem& row) { return row.settingsKey == key; }, desc);
     item->run = &g_run;
     g_reports.clear();
     item->Scan();
