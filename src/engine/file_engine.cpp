@@ -4,6 +4,7 @@
 
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
+#include "engine/protected_paths.h"
 #include "platform/text.h"
 
 namespace {
@@ -83,7 +84,7 @@ ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
   const std::wstring_view name = platform::FileNamePart(path);
   const bool allFiles = platform::EqualsNoCase(name, kAllFiles);
   if (allFiles || (name.size() >= 2 && name[0] == L'*' && name[1] == L'.')) return ScanFolder(path, allFiles);
-  if (name.find(L'*') != std::wstring_view::npos) return kScanUsable;
+  if (name.find(L'*') != std::wstring_view::npos || IsProtectedPath(path)) return kScanUsable;
   return AccountFile(path, 0, 0, ProbeFile(path, true, deleteAsFound));
 }
 
@@ -107,10 +108,15 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
   };
   std::deque<Ahead> ahead;
   bool more = true;
+  bool keepsProtected = false;
   auto readAhead = [&] {
     for (; more && ahead.size() < kProbesAhead; more = find->Next()) {
       const platform::FindEntry& entry = find->Entry();
       if (entry.isDots || !IsPlainName(entry.Name())) continue;
+      if (IsProtectedPath(entry.fullPath)) {
+        keepsProtected = true;  // and so the folder, which cannot be emptied, is not listed
+        continue;
+      }
       if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
         ahead.push_back({entry.fullPath, false, size, entry.lastWrite,
@@ -142,7 +148,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       result = kScanFailed;
     }
   }
-  return result;
+  return keepsProtected ? kScanFailed : result;
 }
 
 ProbeAhead& ICleanerBase::Probes() {
@@ -172,7 +178,7 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
   do {
     if (StopRequested()) return;
     const platform::FindEntry& entry = find->Entry();
-    if (entry.isDots || !IsPlainName(entry.Name())) continue;
+    if (entry.isDots || !IsPlainName(entry.Name()) || IsProtectedPath(entry.fullPath)) continue;
     if (entry.isFolder) {
       if (entry.isReparsePoint) continue;  // see ScanPattern
       subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
@@ -239,6 +245,7 @@ int ICleanerBase::DeleteEntry(Finding& finding) {
 }
 
 FindingOutcome ICleanerBase::DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize) {
+  if (IsProtectedPath(path)) return FindingOutcome::Failed;  // never listed; a record from elsewhere is not trusted
   auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
   return entry ? DeleteOpened(std::move(entry), path, kind, listedSize) : FindingOutcome::Failed;
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "engine/protected_paths.h"
 #include "support/engine_fixture.h"
 
 using platform::memory::ProcessExit;
@@ -387,4 +390,62 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     }
   memory.Install();
   g_run.ClearStop();
+}
+
+TEST(ProtectedPathTest, UserDataIsProtectedWhereverItLies) {
+  const std::wstring profile = L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\User Data\\Profile 1";
+  struct Case {
+    std::wstring path;
+    bool isProtected;
+  } cases[] = {
+      {profile + L"\\Login Data", true},
+      {profile + L"\\login data-journal", true},
+      {profile + L"\\Bookmarks", true},
+      {profile + L"\\Bookmarks.bak", false},
+      {profile + L"\\Preferences", true},
+      {profile + L"\\Secure Preferences", true},
+      {L"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\User Data\\Local State", true},
+      {profile + L"\\Extensions\\abc\\1.0\\manifest.json", true},
+      {profile + L"\\Sync Data\\LevelDB\\000003.log", true},
+      {profile + L"\\Service Worker\\Database\\MANIFEST-000001", true},
+      {profile + L"\\Service Worker\\CacheStorage\\x\\index", false},
+      {profile + L"\\Database", false},
+      {profile + L"\\Cache\\Cache_Data\\f_000001", false},
+      {profile + L"\\Network\\Cookies", false},
+      {L"C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\p.default\\places.sqlite-wal", true},
+      {L"C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\p.default\\logins.json", true},
+      {L"C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\p.default\\key4.db", true},
+      {L"C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\p.default\\cookies.sqlite", false},
+      {L"C:\\Users\\u\\Documents\\WeChat Files\\wxid_a\\Msg\\MicroMsg.db", true},
+      {L"C:\\Users\\u\\Documents\\WeChat Files\\wxid_a\\FileStorage\\File\\2026-01\\report.docx", true},
+      {L"C:\\Users\\u\\Documents\\WeChat Files\\wxid_a\\FileStorage\\Cache\\2026-01\\x.dat", false},
+      {L"C:\\Users\\u\\Documents\\xwechat_files\\wxid_a_1\\db_storage\\message\\message_0.db", true},
+      {L"C:\\Users\\u\\Documents\\xwechat_files\\wxid_a_1\\msg\\file\\2026-01\\a.pdf", true},
+      {L"C:\\Users\\u\\Documents\\xwechat_files\\wxid_a_1\\cache\\2026-01\\a.dat", false},
+      {L"C:\\Users\\u\\Documents\\Tencent Files\\10001\\nt_qq\\nt_db\\nt_msg.db", true},
+      {L"C:\\Users\\u\\AppData\\Local\\Temp\\setup.log", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsProtectedPath(c.path), c.isProtected) << platform::ToUtf8(c.path);
+}
+
+TEST_F(EngineTest, AProtectedEntryIsNeitherListedNorDeletedNorAreTheFoldersAboveIt) {
+  const std::wstring data = L"C:\\Users\\user\\AppData\\Local\\Browser\\User Data\\Default";
+  fs.AddFile(data + L"\\Cache\\f_1", 10);
+  fs.AddFile(data + L"\\Extensions\\abc\\manifest.json", 20);
+  fs.AddFile(data + L"\\Login Data", 30);
+  fs.AddFile(data + L"\\Current Session", 40);
+
+  cleaner.deleteAsFound = true;  // a one-click run deletes as it finds
+  cleaner.ScanPath(data + L"\\*.*");
+  cleaner.ScanPath(data + L"\\Login Data");
+
+  const std::vector<std::wstring> expected = {data + L"\\Cache", data + L"\\Cache\\f_1", data + L"\\Current Session"};
+  std::vector<std::wstring> found = ReportedTexts(NotifyEntryFound);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_TRUE(fs.PathExists(data + L"\\Extensions\\abc\\manifest.json"));
+  EXPECT_TRUE(fs.PathExists(data + L"\\Login Data"));
+  EXPECT_FALSE(fs.PathExists(data + L"\\Cache"));
+  EXPECT_EQ(DeleteAsFile(cleaner, data + L"\\Login Data", 30), 0);  // a record made elsewhere is not trusted
+  EXPECT_TRUE(fs.PathExists(data + L"\\Login Data"));
 }
