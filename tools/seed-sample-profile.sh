@@ -16,6 +16,9 @@ declare -A bases=(
   ['%LOCALAPPDATA%']="C:\\users\\$user\\AppData\\Local"
   ['%APPDATA%']="C:\\users\\$user\\AppData\\Roaming"
   ['%COMMONDOCS%']="C:\\users\\Public\\Documents"
+  ['%DOCUMENTS%']="C:\\users\\$user\\Documents"
+  ['%PROGRAMDATA%']="C:\\ProgramData"
+  ['%WINDOWS%']="C:\\windows"
 )
 declare -A roots=([HKCU]=HKEY_CURRENT_USER [HKLM]=HKEY_LOCAL_MACHINE [HKCR]=HKEY_CLASSES_ROOT)
 
@@ -49,10 +52,15 @@ reg=$build/sample-profile.reg
     IFS='|' read -r -a f <<<"$line"
     for i in "${!f[@]}"; do f[$i]=$(trim "${f[$i]}"); done
     case "${f[0]}" in
-      file)
+      file | keep)
         target=$(unix_path "${f[1]}")
         mkdir -p "$(dirname "$target")"
         head -c "${f[2]}" /dev/zero >"$target"
+        ;;
+      text)
+        target=$(unix_path "${f[1]}")
+        mkdir -p "$(dirname "$target")"
+        printf '%s' "${f[2]}" >"$target"
         ;;
       folder) mkdir -p "$(unix_path "${f[1]}")" ;;
       ini)

@@ -8,11 +8,13 @@
 #include "registry/registry_items.h"
 #include "targets/app_caches.h"
 #include "targets/browser_caches.h"
+#include "targets/chromium_browsers.h"
 
 namespace {
 
-constexpr const wchar_t* kGroups[] = {L"普通路径", L"浏览器文件", L"视频缓存文件", L"高级路径", L"注册表"};
-enum Group { kCommon, kBrowsers, kVideo, kAdvanced, kRegistry };
+constexpr const wchar_t* kGroups[] = {L"普通路径",     L"浏览器文件", L"视频缓存文件",
+                                      L"应用程序缓存", L"高级路径",   L"注册表"};
+enum Group { kCommon, kBrowsers, kVideo, kApps, kAdvanced, kRegistry };
 
 using enum PatternBase;
 
@@ -46,12 +48,31 @@ constexpr PatternEntry kQqRunTemp[] = {{Profile, L"\\Application Data\\Tencent\\
 constexpr PatternEntry kFlashCookies[] = {{AppData, L"\\Macromedia\\Flash Player\\#SharedObjects\\*.*"}};
 constexpr PatternEntry kTudouCaches[] = {{AppData, L"\\tudou\\飞速tudou\\tudou\\download\\*.*"},
                                          {AppData, L"\\tudou\\飞速tudou\\tudou\\downloadinfo\\*.*"}};
+// The caches Windows and the graphics drivers keep, rebuilt when they are needed.
+constexpr PatternEntry kShaderCaches[] = {{LocalAppData, L"\\D3DSCache\\*.*"},
+                                          {LocalAppData, L"\\NVIDIA\\DXCache\\*.*"},
+                                          {LocalAppData, L"\\NVIDIA\\GLCache\\*.*"},
+                                          {LocalAppData, L"\\AMD\\DxCache\\*.*"},
+                                          {LocalAppData, L"\\Intel\\ShaderCache\\*.*"}};
+// The files Explorer holds open stay, as any file in use does.
+constexpr PatternEntry kThumbnailCaches[] = {{LocalAppData, L"\\Microsoft\\Windows\\Explorer\\thumbcache_*.db"},
+                                             {LocalAppData, L"\\Microsoft\\Windows\\Explorer\\iconcache_*.db"}};
+constexpr PatternEntry kCrashDumps[] = {{LocalAppData, L"\\CrashDumps\\*.*"}};
+constexpr PatternEntry kErrorReports[] = {{LocalAppData, L"\\Microsoft\\Windows\\WER\\*.*"},
+                                          {ProgramDataAsAdmin, L"\\Microsoft\\Windows\\WER\\ReportArchive\\*.*"},
+                                          {ProgramDataAsAdmin, L"\\Microsoft\\Windows\\WER\\ReportQueue\\*.*"},
+                                          {ProgramDataAsAdmin, L"\\Microsoft\\Windows\\WER\\Temp\\*.*"}};
+constexpr PatternEntry kDeliveryOptimization[] = {
+    {WindowsAsAdmin,
+     L"\\ServiceProfiles\\NetworkService\\AppData\\Local\\Microsoft\\Windows\\DeliveryOptimization\\Cache\\*.*"}};
+// The log being written is held open, and so stays.
+constexpr PatternEntry kServicingLogs[] = {{WindowsAsAdmin, L"\\Logs\\CBS\\*.log"},
+                                           {WindowsAsAdmin, L"\\Logs\\CBS\\*.cab"}};
 constexpr PatternEntry kTtPlayerCaches[] = {{Profile, L"\\Application Data\\TTPlayer\\cache\\*.*"}};
 constexpr PatternEntry kCookies[] = {
     {Profile, L"\\Cookies\\*.*"},
     {Profile, L"\\Application Data\\SogouExplorer\\WebKit\\cookies"},
     {Profile, L"\\Application Data\\SogouExplorer\\cookie\\*.*"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cookies"},
     {Profile, L"\\Application Data\\Maxthon3\\users\\guest\\cookie\\*.*"},
     {Profile, L"\\Application Data\\opera\\opera\\cookies4.dat"},
     {FirefoxRoamingProfile, L"\\cookies.sqlite"},
@@ -70,6 +91,8 @@ constexpr PatternEntry kHistories[] = {
     {Profile, L"\\Local Settings\\History\\*.*"},
     {Profile, L"\\Local Settings\\Application Data\\Microsoft\\Windows\\History\\*.*"},
 };
+// Chrome's files, and those of every other Chromium browser, in each profile, are the
+// look-ups' (ChromiumCookies, ChromiumHistories, ChromiumSavedForms).
 constexpr PatternEntry kSavedForms[] = {
     {TheWorld, L"Data\\user.dat"},
     {FirefoxLocalProfile, L"\\*.sqlite"},
@@ -79,26 +102,22 @@ constexpr PatternEntry kSavedForms[] = {
     {Profile, L"\\Application Data\\opera\\opera\\typed_history.xml"},
     {Profile, L"\\Application Data\\opera\\opera\\vlink4.dat"},
     {Profile, L"\\Application Data\\opera\\opera\\opcache\\dcache4.url"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cookies"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Web Data"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Last Tabs"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Last Session"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Current Session"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Visited Links"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Current Tabs"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Archived History"},
-    {Profile, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\History"},
 };
 
 // A file item whose patterns are all built on the base folders.
 constexpr FileItemRow Fixed(std::span<const PatternEntry> patterns, RunningCheck check = RunningCheck::None,
                             const wchar_t* program = nullptr, PatternScan scan = PatternScan::Probed) {
-  return {patterns, nullptr, false, check, program, scan};
+  return {patterns, nullptr, false, false, check, program, scan};
 }
 // A file item whose program is looked up, and is there or not.
 constexpr FileItemRow LookedUp(FileItemPaths (*lookUp)(const PatternBases&), RunningCheck check = RunningCheck::None,
                                const wchar_t* program = nullptr, std::span<const PatternEntry> patterns = {}) {
-  return {patterns, lookUp, false, check, program, PatternScan::Probed};
+  return {patterns, lookUp, false, false, check, program, PatternScan::Probed};
+}
+// A file item of fixed patterns that a look-up adds to.
+constexpr FileItemRow FixedThenLookedUp(std::span<const PatternEntry> patterns,
+                                        FileItemPaths (*lookUp)(const PatternBases&), RunningCheck check) {
+  return {patterns, lookUp, true, false, check, nullptr, PatternScan::Probed};
 }
 constexpr FileItemRow AlwaysPresent(FileItemRow row) {
   row.alwaysPresent = true;
@@ -107,6 +126,7 @@ constexpr FileItemRow AlwaysPresent(FileItemRow row) {
 constexpr FileItemRow kNoFiles{};
 
 constexpr wchar_t kBrowseTemp[] = L"浏览网页的时候产生的临时文件";
+constexpr wchar_t kAppCache[] = L"应用程序运行时产生的缓存，删除后会自动重建";
 constexpr wchar_t kVideoCache[] = L"在线观看的视频在本地的缓存内容,请确定不再观看后删除";
 constexpr auto kFiles = ItemKind::Files;
 constexpr auto kBin = ItemKind::RecycleBin;
@@ -127,6 +147,10 @@ const CatalogueItem kItems[] = {
     {kCommon, L"ScanOpenHistroy", L"最近打开的文件历史记录", L"以前打开过的文件历史记录，可以直接删除", 1, kFiles,
      Fixed(kOpenHistory), false},
     {kCommon, L"ScanRecycleBin", L"回收站", L"您放到回收站中的文件", 1, kBin, kNoFiles, false},
+    {kCommon, L"ScanShaderCache", L"显卡着色器缓存", L"显卡驱动和DirectX保存的着色器缓存，删除后会自动重建", 1, kFiles,
+     Fixed(kShaderCaches), false},
+    {kCommon, L"ScanThumbnailCache", L"缩略图和图标缓存", L"资源管理器保存的缩略图和图标，删除后会自动重建", 1, kFiles,
+     Fixed(kThumbnailCaches), false},
     {kBrowsers, L"ScanIESExplore", L"IE等浏览器临时文件", kBrowseTemp, 1, kFiles, Fixed(kIeCaches, kAnyBrowser), false},
     {kBrowsers, L"ScanFireFox", L"360浏览器临时文件", kBrowseTemp, 1, kFiles,
      LookedUp(Se360Caches, kProgram, L"360se.exe"), true},
@@ -134,6 +158,14 @@ const CatalogueItem kItems[] = {
      LookedUp(FirefoxCaches, kProgram, L"firefox.exe"), true},
     {kBrowsers, L"ScanChrome", L"谷歌浏览器临时文件", kBrowseTemp, 1, kFiles,
      LookedUp(ChromeCaches, kProgram, L"Chrome.exe"), true},
+    {kBrowsers, L"ScanEdge", L"Edge浏览器临时文件", kBrowseTemp, 1, kFiles,
+     LookedUp(EdgeCaches, kProgram, L"msedge.exe"), true},
+    {kBrowsers, L"ScanBrave", L"Brave浏览器临时文件", kBrowseTemp, 1, kFiles,
+     LookedUp(BraveCaches, kProgram, L"brave.exe"), true},
+    {kBrowsers, L"ScanVivaldi", L"Vivaldi浏览器临时文件", kBrowseTemp, 1, kFiles,
+     LookedUp(VivaldiCaches, kProgram, L"vivaldi.exe"), true},
+    {kBrowsers, L"ScanQQBrowser", L"QQ浏览器临时文件", kBrowseTemp, 1, kFiles,
+     LookedUp(QqBrowserCaches, kProgram, L"QQBrowser.exe"), true},
     {kBrowsers, L"Scansogouexplorer", L"搜狗浏览器临时文件", kBrowseTemp, 1, kFiles,
      LookedUp(SogouCaches, kProgram, L"sogouexplorer.exe"), true},
     {kBrowsers, L"ScanMaxthon", L"遨游浏览器临时文件", kBrowseTemp, 1, kFiles,
@@ -143,17 +175,27 @@ const CatalogueItem kItems[] = {
     {kBrowsers, L"Scantheworld", L"世界之窗浏览器临时文件", kBrowseTemp, 1, kFiles,
      LookedUp(TheWorldCaches, kProgram, L"theworld.exe"), true},
     {kBrowsers, L"ScanCookie", L"清理网页Cookie", L"如果您要保存网页记录，请不要删除此项", 0, kFiles,
-     Fixed(kCookies, kAnyBrowser), false},
+     FixedThenLookedUp(kCookies, ChromiumCookies, kAnyBrowser), false},
     {kBrowsers, L"ScanWebHistory", L"网页历史记录", L"如果您要保存浏览网页的历史记录，请不要删除此项", 0, kFiles,
-     Fixed(kHistories, kAnyBrowser), false},
+     FixedThenLookedUp(kHistories, ChromiumHistories, kAnyBrowser), false},
     {kBrowsers, L"ScanWebSave", L"保存的网页表单和密码", L"如果您想保留记录，请不要删除此项", 0, kFiles,
-     Fixed(kSavedForms, kAnyBrowser), false},
+     FixedThenLookedUp(kSavedForms, ChromiumSavedForms, kAnyBrowser), false},
     {kVideo, L"ScanTTPlayer", L"千千静听临时文件", L"千千静听播放过的历史文件", 0, kFiles,
      AlwaysPresent(Fixed(kTtPlayerCaches, kProgram, L"TTPlayer.exe")), true},
     {kVideo, L"ScanFlashVedioOnline", L"Flash的Cookie文件", kVideoCache, 0, kFiles, Fixed(kFlashCookies), false},
     {kVideo, L"ScanTudouVedioOnline", L"飞速土豆视频缓存", kVideoCache, 0, kFiles, Fixed(kTudouCaches), false},
     {kVideo, L"ScanXunleiVedioOnline", L"迅雷看看和播放器缓存的电影文件", kVideoCache, 0, kFiles,
      LookedUp(XunleiCaches), false},
+    {kApps, L"ScanTeamsCache", L"Microsoft Teams缓存", kAppCache, 1, kFiles,
+     LookedUp(TeamsCaches, kProgram, L"ms-teams.exe|Teams.exe"), true},
+    {kApps, L"ScanDiscordCache", L"Discord缓存", kAppCache, 1, kFiles,
+     LookedUp(DiscordCaches, kProgram, L"Discord.exe"), true},
+    {kApps, L"ScanVSCodeCache", L"VS Code缓存和日志", kAppCache, 1, kFiles,
+     LookedUp(VsCodeCaches, kProgram, L"Code.exe"), true},
+    {kApps, L"ScanWeChatCache", L"微信缓存和临时文件", L"微信的缓存和临时文件，不包括聊天记录和收到的文件", 1, kFiles,
+     LookedUp(WeChatCaches, kProgram, L"WeChat.exe|Weixin.exe"), true},
+    {kApps, L"ScanQQNTCache", L"QQ NT缓存和临时文件", L"新版QQ的缓存和临时文件，不包括聊天记录和收到的文件", 1, kFiles,
+     LookedUp(QqNtCaches, kProgram, L"QQ.exe"), true},
     {kAdvanced, L"ScanPrintfTask", L"未完成的打印任务", L"未完成的打印任务留下的文件", 0, kFiles, Fixed(kPrintTasks),
      false},
     {kAdvanced, L"Scansysdirfile", L"系统垃圾文件", L"系统盘和系统目录下常见的垃圾文件", 0, kFiles, Fixed(kSystemJunk),
@@ -164,6 +206,14 @@ const CatalogueItem kItems[] = {
      Fixed(kDriverBackups), false},
     {kAdvanced, L"Scanwinupdate", L"Windows更新时留下的补丁文件", L"这里保存了更新Windows时下载的更新文件", 0, kFiles,
      Fixed(kUpdateDownloads), false},
+    {kAdvanced, L"ScanDeliveryOptimization", L"传递优化缓存", L"Windows更新在电脑之间共享下载时留下的缓存", 1, kFiles,
+     Fixed(kDeliveryOptimization), false},
+    {kAdvanced, L"ScanServicingLogs", L"Windows组件服务日志", L"安装更新和系统组件时留下的旧日志", 0, kFiles,
+     Fixed(kServicingLogs), false},
+    {kAdvanced, L"ScanErrorReports", L"Windows错误报告", L"程序出错时系统保存的错误报告，排查问题时可能需要", 0, kFiles,
+     Fixed(kErrorReports), false},
+    {kAdvanced, L"ScanCrashDumps", L"程序崩溃转储文件", L"程序崩溃时保存的内存转储，排查问题时可能需要", 0, kFiles,
+     Fixed(kCrashDumps), false},
     {kRegistry, L"ScanSeAddressHistory", L"浏览器地址栏历史记录", L"浏览器访问过的网址残留信息", 0, kRegistryItem,
      kNoFiles, false},
     {kRegistry, L"ScanInvalidSoft", L"无效的软件信息", L"卸载后的软件残留信息", 0, kRegistryItem, kNoFiles, false},
@@ -184,6 +234,16 @@ const CatalogueItem kItems[] = {
      kRegistryItem, kNoFiles, false},
     {kRegistry, L"ScanWinArcHistory", L"压缩软件使用过的历史记录", L"这里是压缩或者解压缩文件后残留在注册表中的信息", 1,
      kRegistryItem, kNoFiles, false},
+    {kRegistry, L"ScanRunHistory", L"运行对话框历史记录", L"这里是在“运行”对话框中输入过的命令", 0, kRegistryItem,
+     kNoFiles, false},
+    {kRegistry, L"ScanTypedPaths", L"资源管理器地址栏历史记录", L"这里是在资源管理器地址栏中输入过的位置", 0,
+     kRegistryItem, kNoFiles, false},
+    {kRegistry, L"ScanExplorerSearch", L"资源管理器搜索历史", L"这里是在资源管理器中搜索过的内容", 0, kRegistryItem,
+     kNoFiles, false},
+    {kRegistry, L"ScanOpenSavePlaces", L"打开和保存对话框的文件记录", L"这里是在打开和保存对话框中用过的文件", 0,
+     kRegistryItem, kNoFiles, false},
+    {kRegistry, L"ScanLastVisitedPlaces", L"程序最近使用的文件夹记录",
+     L"这里是各个程序在打开和保存对话框中最后用过的文件夹", 0, kRegistryItem, kNoFiles, false},
 };
 
 // A registry item: its root, locations and rules come from the registry items' table.

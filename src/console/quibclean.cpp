@@ -80,6 +80,8 @@ class ConsoleSystem : public platform::ISystem {
     return system_.EnvironmentVariable(name);
   }
   std::optional<platform::LocalTime> Now() override { return system_.Now(); }
+  bool IsElevated() override { return system_.IsElevated(); }
+  std::wstring ShellItemName(const std::vector<uint8_t>& idList) override { return system_.ShellItemName(idList); }
   std::string ToAnsi(const std::wstring& text) override { return system_.ToAnsi(text); }
   std::unique_ptr<platform::ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override {
     return system_.TakeLock(name, waitMs);

@@ -1,5 +1,7 @@
 #include "engine/cleaner_base.h"
 
+#include <algorithm>
+
 #include "engine/result_text.h"
 #include "platform/text.h"
 
@@ -95,14 +97,15 @@ void ICleanerBase::ReportTotals() {
     ReportItemText(title + FormatRegistryTotals(registryCount));
     return;
   }
+  const std::wstring rights = lacksRights ? kNeedsRightsSuffix : L"";
   if ((fileCount == 0 && folderCount == 0) || StopRequested()) {
     if (skippedRunning)
       ReportItemText(title + kSkippedRunningSuffix);
     else if (countsFiles)
-      ReportItemText(title);
+      ReportItemText(title + rights);
     return;
   }
-  ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0));
+  ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0) + rights);
 }
 
 int ICleanerBase::IsProcessRunning(const std::wstring& exeName) {
@@ -124,12 +127,22 @@ CFileCleaner::CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, Run
     : paths(std::move(found.patterns)), check_(check), program_(program), scan_(scan) {
   TakeItemDescription(desc);
   present = found.present;
+  lacksRights = found.lacksRights;
+}
+
+bool CFileCleaner::IsProgramRunning() {
+  if (check_ != RunningCheck::Program && check_ != RunningCheck::ProgramUnmarked) return false;
+  const std::wstring_view names = program_;
+  for (size_t start = 0; start <= names.size();) {
+    const size_t bar = std::min(names.find(L'|', start), names.size());
+    if (IsProcessRunning(std::wstring(names.substr(start, bar - start)))) return true;
+    start = bar + 1;
+  }
+  return false;
 }
 
 void CFileCleaner::Scan() {
-  const bool running =
-      (check_ == RunningCheck::AnyBrowser && run && run->IsAnyBrowserRunning()) ||
-      ((check_ == RunningCheck::Program || check_ == RunningCheck::ProgramUnmarked) && IsProcessRunning(program_));
+  const bool running = (check_ == RunningCheck::AnyBrowser && run && run->IsAnyBrowserRunning()) || IsProgramRunning();
   if (running) {
     if (check_ != RunningCheck::ProgramUnmarked) skippedRunning = true;
     return;

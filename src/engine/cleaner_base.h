@@ -55,6 +55,9 @@ struct ItemDescription {
   bool recommended = false;  // ticked unless the user chose otherwise
   bool present = false;      // the program the item belongs to was found
   bool countsFiles = true;   // its totals are files and folders, not registry entries
+  // Some of its folders are the system's and this run lacks the administrator rights to
+  // clean them: they are left unscanned, and the label says why.
+  bool lacksRights = false;
   TreeItem categoryNode = 0;
   TreeItem itemNode = 0;
 };
@@ -202,12 +205,15 @@ enum class PatternScan { Probed, Counted };
 // What a file item scans, found once when it is made.
 struct FileItemPaths {
   std::vector<std::wstring> patterns;
-  bool present = false;  // the program the item belongs to was found
+  bool present = false;      // the program the item belongs to was found
+  bool lacksRights = false;  // patterns were left out for want of administrator rights
 };
 
 // A file item: its patterns scanned in order, unless the program it belongs to runs.
 class CFileCleaner : public ICleanerBase {
  public:
+  // program: with a Program check, the program's file name, or several separated by "|"
+  // (one program's older and newer names), any of which running skips the item.
   CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, RunningCheck check = RunningCheck::None,
                const wchar_t* program = nullptr, PatternScan scan = PatternScan::Probed);
   void Scan() override;
@@ -215,6 +221,8 @@ class CFileCleaner : public ICleanerBase {
   std::vector<std::wstring> paths;
 
  private:
+  bool IsProgramRunning();
+
   RunningCheck check_;
   const wchar_t* program_;
   PatternScan scan_;

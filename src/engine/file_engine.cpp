@@ -82,9 +82,11 @@ void ICleanerBase::NoteScannedFolder(const std::wstring& pattern) {
 
 ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
   const std::wstring_view name = platform::FileNamePart(path);
+  // "*.*" takes the folder's whole tree; any other wildcard name ("*.log", "thumbcache_*.db")
+  // the matching files of the folder itself.
   const bool allFiles = platform::EqualsNoCase(name, kAllFiles);
-  if (allFiles || (name.size() >= 2 && name[0] == L'*' && name[1] == L'.')) return ScanFolder(path, allFiles);
-  if (name.find(L'*') != std::wstring_view::npos || IsProtectedPath(path)) return kScanUsable;
+  if (name.find(L'*') != std::wstring_view::npos) return ScanFolder(path, allFiles);
+  if (IsProtectedPath(path)) return kScanUsable;
   return AccountFile(path, 0, 0, ProbeFile(path, true, deleteAsFound));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 inline constexpr wchar_t kSkippedRunningSuffix[] = L"(相关项正在运行，跳过)";
+inline constexpr wchar_t kNeedsRightsSuffix[] = L"(部分位置需要管理员权限)";
 
 // "(共 3 个文件, 1 个文件夹, 1.00 MB)", or its "已跳过正在运行的相关项" form.
 std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bool skippedRunning);

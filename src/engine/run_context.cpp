@@ -3,10 +3,10 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 
-const std::array<std::wstring_view, 15> BrowserProcessNames = {
-    L"iexplore.exe", L"360se.exe",    L"sogouexplorer.exe", L"theworld.exe",  L"maxthon.exe",
-    L"safari.exe",   L"netscape.exe", L"ttraveler.exe",     L"qqbrowser.exe", L"Opera.exe",
-    L"Chrome.exe",   L"firefox.exe",  L"tango3.exe",        L"TangoWeb.exe",  L"GreenBrowser.exe",
+const std::array<std::wstring_view, 18> BrowserProcessNames = {
+    L"iexplore.exe", L"360se.exe",     L"sogouexplorer.exe", L"theworld.exe", L"maxthon.exe", L"safari.exe",
+    L"netscape.exe", L"ttraveler.exe", L"qqbrowser.exe",     L"Opera.exe",    L"Chrome.exe",  L"firefox.exe",
+    L"tango3.exe",   L"TangoWeb.exe",  L"GreenBrowser.exe",  L"msedge.exe",   L"brave.exe",   L"vivaldi.exe",
 };
 
 void RunContext::RefreshRunningProcesses() {

@@ -15,7 +15,7 @@ class IRegistryBackup;
 class IScanEvents;
 
 // Browsers whose running makes the cookie, history, saved-form and IE items skip.
-extern const std::array<std::wstring_view, 15> BrowserProcessNames;
+extern const std::array<std::wstring_view, 18> BrowserProcessNames;
 
 class RunContext {
  public:

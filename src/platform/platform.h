@@ -226,7 +226,7 @@ class IProcesses {
   virtual bool RunningNames(std::vector<std::wstring>& names) = 0;
 };
 
-enum class KnownFolder { Profile, ProgramFiles, AppData, LocalAppData, CommonDocuments };
+enum class KnownFolder { Profile, ProgramFiles, AppData, LocalAppData, CommonDocuments, Documents, CommonAppData };
 
 struct LocalTime {
   int year, month, day, hour, minute, second;
@@ -248,6 +248,11 @@ class ISystem {
   virtual std::wstring KnownFolderPath(KnownFolder folder) = 0;  // empty when unknown
   virtual std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) = 0;
   virtual std::optional<LocalTime> Now() = 0;
+  // Whether the process runs with administrator rights (elevated, where the system elevates).
+  virtual bool IsElevated() = 0;
+  // What the shell shows for an item ID list as the registry stores one (a file's path, or
+  // a place's display name); empty when the bytes are not a well-formed list.
+  virtual std::wstring ShellItemName(const std::vector<uint8_t>& idList) = 0;
   // The text in the system's ANSI code page, without a terminating zero.
   virtual std::string ToAnsi(const std::wstring& text) = 0;
   // Takes the named lock (a mutex of the session), waiting at most waitMs for another

@@ -1,5 +1,6 @@
 // Usage histories in the current user's registry: every entry is a finding, except the
 // order values ("MRUList", "MRUListEx") that the shell keeps beside them.
+#include "platform/text.h"
 #include "registry/rule_support.h"
 #include "registry/scan_rules.h"
 
@@ -32,7 +33,72 @@ void ScanMruKey(RegistryRoot root, const std::wstring& location, ICleanerBase* c
   });
 }
 
+// How an Explorer history shows one entry to the user, from the value's data.
+using ShownEntry = std::wstring (*)(const std::vector<uint8_t>& data);
+
+// Each entry of an Explorer history (values of the location and, with subkeys set, of
+// its direct subkeys), listed with what it records.
+void ScanShellHistory(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner, ShownEntry shown,
+                      bool subkeys) {
+  KeyPtr key = OpenLocation(cleaner, root, location);
+  if (!key) return;
+  auto listValues = [&](platform::IRegistryKey& at, const std::wstring& keyPath) {
+    ForEachValueName(at, [&](const std::wstring& name) {
+      if (IsMruOrder(name)) return;
+      uint32_t type = 0;
+      std::vector<uint8_t> data;
+      const std::wstring entry = at.ReadValue(name, type, data) ? shown(data) : std::wstring();
+      std::wstring text = LocationText(kCurrentUser, keyPath, name);
+      if (!entry.empty()) text += L" " + entry;
+      ListFinding(cleaner, text, ValueFinding(root, keyPath, name));
+    });
+  };
+  listValues(*key, location);
+  if (!subkeys) return;
+  ForEachSubkeyName(*key, [&](const std::wstring& subkey) {
+    const std::wstring keyPath = location + L"\\" + subkey;
+    if (KeyPtr sub = platform::Registry().OpenKey(root, keyPath, platform::kKeyAllAccess)) listValues(*sub, keyPath);
+  });
+}
+
+// UTF-16 text up to its first zero.
+std::wstring TextOf(const std::vector<uint8_t>& data) {
+  std::wstring text = platform::FromUtf16Le(data.data(), data.size());
+  return text.substr(0, text.find(L'\0'));
+}
+// A Run box command, stored with "\1" after it.
+std::wstring RunCommandOf(const std::vector<uint8_t>& data) {
+  std::wstring text = TextOf(data);
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, L"\\1") == 0) text.resize(text.size() - 2);
+  return text;
+}
+std::wstring ShellItemOf(const std::vector<uint8_t>& data) { return platform::System().ShellItemName(data); }
+// A program's name, its zero, and the ID list of the folder it last used.
+std::wstring ProgramAndFolderOf(const std::vector<uint8_t>& data) {
+  const std::wstring program = TextOf(data);
+  const size_t listStart = (program.size() + 1) * 2;
+  if (listStart >= data.size()) return program;
+  const std::wstring folder = ShellItemOf(std::vector<uint8_t>(data.begin() + listStart, data.end()));
+  return folder.empty() ? program : program + L": " + folder;
+}
+
 }  // namespace
+
+void ScanRunHistory(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
+  ScanShellHistory(root, location, cleaner, RunCommandOf, false);
+}
+void ScanTypedPaths(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
+  ScanShellHistory(root, location, cleaner, TextOf, false);
+}
+void ScanExplorerSearches(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
+  ScanShellHistory(root, location, cleaner, TextOf, true);
+}
+void ScanOpenSavePlaces(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
+  ScanShellHistory(root, location, cleaner, ShellItemOf, true);
+}
+void ScanLastVisitedPlaces(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
+  ScanShellHistory(root, location, cleaner, ProgramAndFolderOf, false);
+}
 
 void ScanTypedUrls(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
   KeyPtr key = OpenLocation(cleaner, root, location);

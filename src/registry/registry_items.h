@@ -1,4 +1,4 @@
-// The twelve registry items: root, locations and rule pair of each, by settings key.
+// The registry items: root, locations and rule pair of each, by settings key.
 #pragma once
 
 #include <span>

@@ -91,6 +91,20 @@ void ScanSharedDlls(RegistryRoot root, const std::wstring& location, ICleanerBas
   ScanValueNames(root, location, cleaner, kLocalMachine);
 }
 
+// Windows 7 and later name each program twice, with the text its value holds after the
+// program's path: "C:\\...\\app.exe.FriendlyAppName", "C:\\...\\app.exe.ApplicationCompany".
 void ScanMuiCache(RegistryRoot root, const std::wstring& location, ICleanerBase* cleaner) {
-  ScanValueNames(root, location, cleaner, kCurrentUser);
+  KeyPtr key = OpenLocation(cleaner, root, location);
+  if (!key) return;
+  ForEachValueName(*key, [&](const std::wstring& name) {
+    if (name.empty()) return;
+    std::wstring program = name;
+    for (const std::wstring_view suffix :
+         {std::wstring_view(L".FriendlyAppName"), std::wstring_view(L".ApplicationCompany")})
+      if (program.size() > suffix.size() &&
+          platform::EqualsNoCase(std::wstring_view(program).substr(program.size() - suffix.size()), suffix))
+        program.resize(program.size() - suffix.size());
+    if (!ResolveCommandPath(program))
+      ListFinding(cleaner, LocationText(kCurrentUser, location, name), ValueFinding(root, location, name));
+  });
 }

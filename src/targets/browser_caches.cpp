@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "registry/rule_support.h"
+#include "targets/chromium_browsers.h"
 #include "targets/program_folders.h"
 
 namespace {
@@ -28,22 +29,26 @@ FileItemPaths ProfileBrowserCaches(const PatternBases& bases, const wchar_t* fol
   return found;
 }
 
+// The older browser's look-up joined by its Chromium-based successor's.
+FileItemPaths WithSuccessor(FileItemPaths found, FileItemPaths successor) {
+  found.present = found.present || successor.present;
+  for (std::wstring& pattern : successor.patterns) found.patterns.push_back(std::move(pattern));
+  return found;
+}
+
 }  // namespace
 
 FileItemPaths Se360Caches(const PatternBases& bases) {
-  return ProfileBrowserCaches(bases, L"\\Application Data\\360se", {L"\\data", L"\\Apps", L"\\extensions"},
-                              {L"\\data\\history.dat", L"\\data\\ico\\*.*", L"\\data\\snapcache\\*.*",
-                               L"\\data\\DailyBackup\\err\\*.*", L"\\Hang\\*.*"});
+  return WithSuccessor(
+      ProfileBrowserCaches(bases, L"\\Application Data\\360se", {L"\\data", L"\\Apps", L"\\extensions"},
+                           {L"\\data\\history.dat", L"\\data\\ico\\*.*", L"\\data\\snapcache\\*.*",
+                            L"\\data\\DailyBackup\\err\\*.*", L"\\Hang\\*.*"}),
+      Se360ChromiumCaches(bases));
 }
 
 FileItemPaths FirefoxCaches(const PatternBases& bases) {
   if (bases.firefoxProfile.empty()) return {};
   return {{bases.localAppData + L"\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile + L"\\*.*"}, true};
-}
-
-FileItemPaths ChromeCaches(const PatternBases& bases) {
-  return ProfileBrowserCaches(bases, L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default", {L""},
-                              {L"\\Cache\\*.*", L"\\Media Cache\\*.*"});
 }
 
 FileItemPaths SogouCaches(const PatternBases& bases) {
@@ -77,8 +82,9 @@ FileItemPaths MaxthonCaches(const PatternBases& bases) {
 }
 
 FileItemPaths OperaCaches(const PatternBases& bases) {
-  return ProfileBrowserCaches(bases, L"\\Local Settings\\Application Data\\Opera\\Opera", {L"\\cache"},
-                              {L"\\cache\\*.*", L"\\icons\\*.*", L"\\opcache\\*.*"});
+  return WithSuccessor(ProfileBrowserCaches(bases, L"\\Local Settings\\Application Data\\Opera\\Opera", {L"\\cache"},
+                                            {L"\\cache\\*.*", L"\\icons\\*.*", L"\\opcache\\*.*"}),
+                       OperaChromiumCaches(bases));
 }
 
 FileItemPaths TheWorldCaches(const PatternBases&) {

@@ -1,7 +1,5 @@
 #include "targets/file_items.h"
 
-#include <optional>
-
 #include "platform/platform.h"
 #include "targets/program_folders.h"
 
@@ -19,13 +17,14 @@ PatternBases PatternBases::Find() {
   const size_t slash = program.rfind(L'\\');
   if (IsAbsolutePath(program) && slash != std::wstring::npos) bases.theWorldFolder = program.substr(0, slash + 1);
   bases.firefoxProfile = FindFirefoxProfile();
+  bases.documents = system.KnownFolderPath(platform::KnownFolder::Documents);
+  bases.programData = system.KnownFolderPath(platform::KnownFolder::CommonAppData);
+  bases.elevated = system.IsElevated();
   return bases;
 }
 
-namespace {
-
-// The folder a pattern is built on, or nothing when that base was not found.
-std::optional<std::wstring> BaseFolder(PatternBase base, const PatternBases& bases) {
+std::optional<std::wstring> PatternBases::Folder(PatternBase base) const {
+  const PatternBases& bases = *this;
   switch (base) {
     case PatternBase::Profile:
       return bases.profile;
@@ -53,23 +52,34 @@ std::optional<std::wstring> BaseFolder(PatternBase base, const PatternBases& bas
     case PatternBase::FirefoxRoamingProfile:
       if (bases.firefoxProfile.empty()) return std::nullopt;
       return bases.profile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\" + bases.firefoxProfile;
+    case PatternBase::Documents:
+      if (bases.documents.empty()) return std::nullopt;
+      return bases.documents;
+    case PatternBase::WindowsAsAdmin:
+      if (!bases.elevated) return std::nullopt;
+      return bases.windows;
+    case PatternBase::ProgramDataAsAdmin:
+      if (!bases.elevated || bases.programData.empty()) return std::nullopt;
+      return bases.programData;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
 std::vector<std::wstring> BuildPatterns(std::span<const PatternEntry> entries, const PatternBases& bases) {
   std::vector<std::wstring> patterns;
   for (const PatternEntry& entry : entries)
-    if (const std::optional<std::wstring> base = BaseFolder(entry.base, bases)) patterns.push_back(*base + entry.text);
+    if (const std::optional<std::wstring> base = bases.Folder(entry.base)) patterns.push_back(*base + entry.text);
   return patterns;
 }
 
 std::unique_ptr<CFileCleaner> MakeFileItem(const CleanerItemDesc& desc, const FileItemRow& row,
                                            const PatternBases& bases) {
   FileItemPaths found = row.lookUp ? row.lookUp(bases) : FileItemPaths{};
-  for (std::wstring& pattern : BuildPatterns(row.patterns, bases)) found.patterns.push_back(std::move(pattern));
+  std::vector<std::wstring> fixed = BuildPatterns(row.patterns, bases);
+  found.patterns.insert(row.lookUpLast ? found.patterns.begin() : found.patterns.end(), fixed.begin(), fixed.end());
   found.present = found.present || row.alwaysPresent;
+  for (const PatternEntry& entry : row.patterns)
+    if (entry.base == PatternBase::WindowsAsAdmin || entry.base == PatternBase::ProgramDataAsAdmin)
+      found.lacksRights = found.lacksRights || !bases.elevated;
   return std::make_unique<CFileCleaner>(desc, std::move(found), row.check, row.program, row.scan);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -21,6 +22,11 @@ enum class PatternBase {
   TheWorld,               // the TheWorld program's folder, with its backslash
   FirefoxLocalProfile,    // LocalAppData\Mozilla\Firefox\Profiles\<profile folder>
   FirefoxRoamingProfile,  // Profile\Application Data\Mozilla\Firefox\Profiles\<profile folder>
+  Documents,              // the user's documents folder
+  // The system's folders that only an administrator may clean: left out, and the item
+  // labelled, when this run lacks the rights.
+  WindowsAsAdmin,      // the Windows folder
+  ProgramDataAsAdmin,  // the folder of every user's application data (%ProgramData%)
 };
 // A pattern: a base folder and the text appended to it.
 struct PatternEntry {
@@ -31,14 +37,20 @@ struct PatternEntry {
 // found leaves its entries out.
 struct PatternBases {
   std::wstring profile, localAppData, appData, temp, windows, programFiles, theWorldFolder, firefoxProfile;
+  std::wstring documents, programData;
+  bool elevated = false;
   static PatternBases Find();
+  // The folder a pattern is built on, or nothing when that base was not found.
+  std::optional<std::wstring> Folder(PatternBase base) const;
 };
 
 // How a file item finds what it scans: its look-up's patterns (other programs' folders,
-// and whether the program is there) and then its fixed patterns, in order.
+// and whether the program is there) and its fixed patterns, in order (the look-up's
+// first unless lookUpLast).
 struct FileItemRow {
   std::span<const PatternEntry> patterns;
   FileItemPaths (*lookUp)(const PatternBases& bases) = nullptr;
+  bool lookUpLast = false;
   bool alwaysPresent = false;  // shown whether or not its program is found
   RunningCheck check = RunningCheck::None;
   const wchar_t* program = nullptr;  // with RunningCheck::Program or ProgramUnmarked

@@ -91,7 +91,7 @@ TEST_F(EngineTest, PatternKindsDecideWhatIsScanned) {
   } cases[] = {
       {L"\\*.tmp", 2, 0},                        // one folder, either letter case, no recursion
       {L"\\*.TMP", 2, 0},     {L"\\*.*", 4, 1},  // recursive
-      {L"\\ab*.tmp", 0, 0},                      // a star that does not start the name: nothing
+      {L"\\t*.tmp", 1, 0},                       // any other wildcard name: the matching files, no recursion
       {L"\\three.log", 1, 0}, {L"\\missing.log", 0, 0}, {L"\\nowhere\\*.*", 0, 0},
   };
   for (const Case& c : cases) {

@@ -49,6 +49,9 @@ std::vector<std::pair<std::wstring, std::wstring>> Bases() {
   return {{L"%LOCALAPPDATA%", system.KnownFolderPath(KnownFolder::LocalAppData)},
           {L"%APPDATA%", system.KnownFolderPath(KnownFolder::AppData)},
           {L"%COMMONDOCS%", system.KnownFolderPath(KnownFolder::CommonDocuments)},
+          {L"%DOCUMENTS%", system.KnownFolderPath(KnownFolder::Documents)},
+          {L"%PROGRAMDATA%", system.KnownFolderPath(KnownFolder::CommonAppData)},
+          {L"%WINDOWS%", system.WindowsFolder()},
           {L"%PROFILE%", system.KnownFolderPath(KnownFolder::Profile)}};
 }
 
@@ -78,20 +81,38 @@ RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
 
 }  // namespace
 
+std::vector<SampleFile> SampleProfileFiles() {
+  std::vector<SampleFile> files;
+  std::wistringstream lines(platform::FromUtf8(ReadFile(QUIB_SAMPLE_PROFILE)));
+  for (std::wstring line; std::getline(lines, line);) {
+    if (Trim(line).empty() || Trim(line)[0] == L'#') continue;
+    const auto f = Fields(line);
+    if (f[0] == L"file" || f[0] == L"keep") files.push_back({f[0] == L"file", Expand(f[1]), std::stoull(f[2])});
+    if (f[0] == L"text") files.push_back({false, Expand(f[1]), f[2].size()});
+  }
+  return files;
+}
+
 void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
   const std::wstring profile = kSampleProfileFolder;
   memory.system.knownFolders = {{KnownFolder::Profile, profile},
                                 {KnownFolder::LocalAppData, profile + L"\\AppData\\Local"},
                                 {KnownFolder::AppData, profile + L"\\AppData\\Roaming"},
                                 {KnownFolder::CommonDocuments, L"C:\\users\\Public\\Documents"},
+                                {KnownFolder::Documents, profile + L"\\Documents"},
+                                {KnownFolder::CommonAppData, L"C:\\ProgramData"},
                                 {KnownFolder::ProgramFiles, L"C:\\Program Files"}};
+  memory.system.windowsFolder = L"C:\\windows";
   std::wistringstream lines(platform::FromUtf8(ReadFile(QUIB_SAMPLE_PROFILE)));
   for (std::wstring line; std::getline(lines, line);) {
     if (Trim(line).empty() || Trim(line)[0] == L'#') continue;
     const auto f = Fields(line);
     std::wstring keyPath;
-    if (f[0] == L"file") {
+    if (f[0] == L"file" || f[0] == L"keep") {
       memory.files.AddFile(Expand(f[1]), std::stoull(f[2]));
+    } else if (f[0] == L"text") {
+      memory.files.AddFile(Expand(f[1]), 0);
+      memory.files.SetFileBytes(Expand(f[1]), platform::ToUtf8(f[2]));
     } else if (f[0] == L"folder") {
       memory.files.AddFolder(Expand(f[1]));
     } else if (f[0] == L"reg") {
@@ -130,6 +151,18 @@ std::string TargetItemsListing() {
       {L"ScanFlyTudou", L"飞速土豆视频缓存"},
       {L"ScanTTPlayer", L"千千静听临时文件"},
       {L"ScanXunleiKankan", L"迅雷看看和播放器缓存的电影文件"},
+      {L"ScanEdge", L"Edge浏览器临时文件"},
+      {L"ScanShaderCache", L"显卡着色器缓存"},
+      {L"ScanThumbnailCache", L"缩略图和图标缓存"},
+      {L"ScanDeliveryOptimization", L"传递优化缓存"},
+      {L"ScanServicingLogs", L"Windows组件服务日志"},
+      {L"ScanErrorReports", L"Windows错误报告"},
+      {L"ScanCrashDumps", L"程序崩溃转储文件"},
+      {L"ScanTeamsCache", L"Microsoft Teams缓存"},
+      {L"ScanDiscordCache", L"Discord缓存"},
+      {L"ScanVSCodeCache", L"VS Code缓存和日志"},
+      {L"ScanWeChatCache", L"微信缓存和临时文件"},
+      {L"ScanQQNTCache", L"QQ NT缓存和临时文件"},
   };
   std::wstring listing;
   for (const auto& [key, title] : items) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/memory/memory_platform.h"
 
@@ -12,6 +13,14 @@ inline constexpr wchar_t kSampleProfileFolder[] = L"C:\\users\\user";
 
 // Sets the machine's known folders and lays the profile out.
 void LoadSampleProfile(platform::memory::MemoryPlatform& memory);
+// A file of the profile: junk that some item lists, or the user's own, which none lists.
+struct SampleFile {
+  bool junk;
+  std::wstring path;  // with the bases of the installed platform
+  uint64_t bytes;
+};
+std::vector<SampleFile> SampleProfileFiles();
+
 // Every browser and application item built and scanned on the installed platform:
 // per item its key, whether it is present, its final label and its findings in sorted
 // order, with the bases written as %PROFILE%, %LOCALAPPDATA%, %APPDATA%, %COMMONDOCS%.

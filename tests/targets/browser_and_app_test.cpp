@@ -1,6 +1,12 @@
+#include <cstdio>
+#include <set>
+
+#include "catalogue/memory_tree.h"
+#include "catalogue/scan_catalogue.h"
 #include "support/catalogue_items.h"
 #include "support/engine_fixture.h"
 #include "support/sample_profile.h"
+#include "targets/chromium_browsers.h"
 #include "targets/program_folders.h"
 
 using platform::RegistryRoot;
@@ -8,6 +14,12 @@ using platform::RegistryRoot;
 namespace {
 
 using Paths = std::vector<std::wstring>;
+
+// Paths as Windows compares them: the catalogue's patterns spell some folders in another case.
+std::wstring Folded(std::wstring path) {
+  for (wchar_t& c : path) c = platform::FoldCase(c);
+  return path;
+}
 const std::wstring kProfile = kSampleProfileFolder;
 const std::wstring kLocal = kProfile + L"\\AppData\\Local";
 
@@ -42,15 +54,20 @@ TEST_F(BrowserAndAppTest, SampleProfileGivesTheExpectedFindings) {
 }
 
 TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
+  // The fixed patterns first, then every Chromium profile's files (Chrome's three
+  // profiles, Edge's two), each profile's in one order.
   CFileCleaner& forms = Make(L"保存的网页表单和密码");
-  ASSERT_EQ(forms.paths.size(), 17u);
+  ASSERT_EQ(forms.paths.size(), 8u + 5 * 10);
   EXPECT_EQ(forms.paths[0], L"C:\\Program Files\\TheWorld\\Data\\user.dat");
   EXPECT_EQ(forms.paths[1], kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\*.sqlite");
-  EXPECT_EQ(forms.paths[16],
-            kProfile + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\History");
+  EXPECT_EQ(forms.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cookies");
+  EXPECT_EQ(forms.paths[17], kLocal + L"\\Google\\Chrome\\User Data\\Default\\History");
+  EXPECT_EQ(forms.paths.back(), kLocal + L"\\Microsoft\\Edge\\User Data\\Profile 1\\History");
   CFileCleaner& cookies = Make(L"清理网页Cookie");
-  EXPECT_EQ(cookies.paths.back(),
+  EXPECT_EQ(cookies.paths[5],
             kProfile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\cookies.sqlite");
+  EXPECT_EQ(cookies.paths[6], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cookies");
+  EXPECT_EQ(cookies.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Network\\Cookies");
   // The extension pattern stays in the profile folder itself.
   CFileCleaner& history = Make(L"网页历史记录");
   const Paths found = Found(history);
@@ -195,4 +212,101 @@ TEST_F(BrowserAndAppTest, FolderLinksAreNeitherProfilesNorAccounts) {
   EXPECT_EQ(images.paths, (Paths{L"C:\\QQData\\10001\\Image\\*.*", L"C:\\QQData\\10001\\FileRecv\\*.*",
                                  L"C:\\QQData\\10002\\Image\\*.*"}));
   EXPECT_EQ(RealSubfolderNames(L"C:\\QQData"), (Paths{L"10001", L"10002"}));
+}
+
+// The whole sample machine cleaned at once, item after item, deleting as each finds: every
+// junk file goes, and every file of the user's own stays.
+TEST_F(BrowserAndAppTest, EveryItemCleansItsJunkAndNothingOfTheUsersOwn) {
+  CleanerList items;
+  MemoryTree tree;
+  ScanCatalogueBuild(items, tree);
+  std::set<std::wstring> listed;
+  for (const auto& item : items) {
+    g_reports.clear();
+    item->run = &g_run;
+    item->deleteAsFound = true;
+    item->Scan();
+    for (const std::wstring& path : ReportedTexts(NotifyEntryFound)) listed.insert(Folded(path));
+  }
+  uint64_t junkBytes = 0, listedBytes = 0;
+  for (const SampleFile& file : SampleProfileFiles()) {
+    SCOPED_TRACE(platform::ToUtf8(file.path));
+    const bool isListed = listed.count(Folded(file.path)) != 0;
+    EXPECT_EQ(isListed, file.junk);
+    EXPECT_EQ(fs.PathExists(file.path), !file.junk);
+    junkBytes += file.junk ? file.bytes : 0;
+    listedBytes += file.junk && isListed ? file.bytes : 0;
+  }
+  std::printf("junk bytes listed: %llu of %llu\n", (unsigned long long)listedBytes, (unsigned long long)junkBytes);
+}
+
+TEST_F(BrowserAndAppTest, ChromiumProfilesAreTheRealFoldersTheBrowserKnows) {
+  const std::wstring data = kLocal + L"\\Google\\Chrome\\User Data";
+  fs.AddFolder(data + L"\\Profile 12");
+  fs.AddFolder(data + L"\\Profile X");       // not a numbered profile, and not listed
+  fs.AddFolder(data + L"\\System Profile");  // the browser's own, not the user's
+  fs.AddFolderLink(data + L"\\Profile 3", L"C:\\Elsewhere");
+  fs.SetFileBytes(data + L"\\Local State",
+                  R"({"profile":{"info_cache":{"Work":{},"..":{},"a\\b":{},"Profile 3":{},"Gone":{}}}})");
+  Paths names;
+  for (const std::wstring& folder : ChromiumProfiles(data)) names.push_back(folder.substr(data.size() + 1));
+  EXPECT_EQ(names, (Paths{L"Default", L"Profile 1", L"Profile 12", L"Work"}));
+
+  for (const char* state : {"{not json", "[]", R"({"profile":{"info_cache":[]}})", ""}) {
+    fs.SetFileBytes(data + L"\\Local State", state);
+    EXPECT_EQ(ChromiumProfiles(data).size(), 3u) << state;  // what the folder shows
+  }
+}
+
+TEST_F(BrowserAndAppTest, ChromeBeforeVistaIsFoundWhereItWasOnlyWhenTheNewPlaceIsEmpty) {
+  const std::wstring legacy = kProfile + L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data";
+  fs.AddFile(legacy + L"\\Default\\Cache\\old", 10);
+  EXPECT_EQ(Make(L"谷歌浏览器临时文件").paths.front(), kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cache\\*.*");
+  fs.Remove(kLocal + L"\\Google");
+  CFileCleaner& old = Make(L"谷歌浏览器临时文件");
+  EXPECT_EQ(old.present, 1);
+  EXPECT_EQ(old.paths.front(), legacy + L"\\Default\\Cache\\*.*");
+  EXPECT_EQ(Found(old).front(), legacy + L"\\Default\\Cache\\old");
+}
+
+TEST_F(BrowserAndAppTest, TodaysProgramsSkipTheirItemsWhileTheyRun) {
+  struct Case {
+    const wchar_t* running;
+    const wchar_t* title;
+  } cases[] = {{L"msedge.exe", L"Edge浏览器临时文件"}, {L"ms-teams.exe", L"Microsoft Teams缓存"},
+               {L"Teams.exe", L"Microsoft Teams缓存"}, {L"Discord.exe", L"Discord缓存"},
+               {L"Code.exe", L"VS Code缓存和日志"},    {L"WeChat.exe", L"微信缓存和临时文件"},
+               {L"Weixin.exe", L"微信缓存和临时文件"}, {L"QQ.exe", L"QQ NT缓存和临时文件"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.running));
+    g_run.runningProcesses = {};
+    CFileCleaner& item = Make(c.title);
+    EXPECT_EQ(item.present, 1);
+    EXPECT_FALSE(Found(item).empty());
+    g_run.runningProcesses = {c.running};
+    CFileCleaner& skipped = Make(c.title);
+    EXPECT_TRUE(Found(skipped).empty());
+    EXPECT_TRUE(skipped.skippedRunning);
+  }
+  g_run.runningProcesses = {L"msedge.exe"};  // Edge in the background stops the privacy items too
+  EXPECT_TRUE(Found(Make(L"清理网页Cookie")).empty());
+}
+
+TEST_F(BrowserAndAppTest, SystemFoldersWithoutAdministratorRightsAreLeftAndSaidSo) {
+  memory.system.elevated = false;
+  CFileCleaner& reports = Make(L"Windows错误报告");
+  EXPECT_EQ(Found(reports), (Paths{kLocal + L"\\Microsoft\\Windows\\WER\\ReportArchive\\AppCrash_game\\Report.wer",
+                                   kLocal + L"\\Microsoft\\Windows\\WER\\ReportArchive\\AppCrash_game",
+                                   kLocal + L"\\Microsoft\\Windows\\WER\\ReportArchive"}));
+  CFileCleaner& delivery = Make(L"传递优化缓存");
+  EXPECT_TRUE(Found(delivery).empty());
+  g_reports.clear();
+  reports.ReportTotals();
+  delivery.ReportTotals();
+  EXPECT_EQ(ReportedTexts(NotifyItemText), (Paths{L"项目(共 1 个文件, 2 个文件夹, 2.93 KB)(部分位置需要管理员权限)",
+                                                  L"项目(部分位置需要管理员权限)"}));
+  EXPECT_FALSE(Make(L"显卡着色器缓存").lacksRights);
+
+  memory.system.elevated = true;
+  EXPECT_EQ(Found(Make(L"传递优化缓存")).size(), 2u);  // a file and its folder
 }

@@ -199,6 +199,7 @@ class MemorySystem : public ISystem {
   std::map<KnownFolder, std::wstring> knownFolders;
   std::map<std::wstring, std::wstring> environment;
   std::optional<LocalTime> now = LocalTime{2026, 12, 13, 9, 5, 7};
+  bool elevated = true;
 
   std::wstring ModulePath() override { return modulePath; }
   std::wstring TempPath() override { return tempPath; }
@@ -206,6 +207,13 @@ class MemorySystem : public ISystem {
   std::wstring KnownFolderPath(KnownFolder folder) override;
   std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
   std::optional<LocalTime> Now() override { return now; }
+  bool IsElevated() override { return elevated; }
+  // The names given to item ID lists; any other list has none.
+  std::wstring ShellItemName(const std::vector<uint8_t>& idList) override {
+    const auto it = shellNames.find(idList);
+    return it == shellNames.end() ? std::wstring() : it->second;
+  }
+  std::map<std::vector<uint8_t>, std::wstring> shellNames;
   // This model's ANSI code page is UTF-8.
   std::string ToAnsi(const std::wstring& text) override;
   // Locks are held per thread, as mutexes are; one named in heldElsewhere is held by

@@ -9,6 +9,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -160,6 +161,10 @@ int Csidl(KnownFolder folder) {
       return CSIDL_LOCAL_APPDATA;
     case KnownFolder::CommonDocuments:
       return CSIDL_COMMON_DOCUMENTS;
+    case KnownFolder::Documents:
+      return CSIDL_PERSONAL;
+    case KnownFolder::CommonAppData:
+      return CSIDL_COMMON_APPDATA;
   }
   return -1;
 }
@@ -497,6 +502,40 @@ std::wstring Win32System::KnownFolderPath(KnownFolder folder) {
   // Create flag set: a standard folder that does not exist yet is made, not reported missing.
   if (!SHGetSpecialFolderPathW(nullptr, path, Csidl(folder), TRUE)) return std::wstring();
   return path;
+}
+
+bool Win32System::IsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  const bool read = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+  CloseHandle(token);
+  return read && elevation.TokenIsElevated != 0;
+}
+
+std::wstring Win32System::ShellItemName(const std::vector<uint8_t>& idList) {
+  // The bytes are any program's: the list is walked within them first, so that the shell
+  // is only ever handed items that end where the data does, with their closing zero.
+  size_t offset = 0;
+  for (;;) {
+    if (offset + sizeof(USHORT) > idList.size()) return std::wstring();
+    USHORT itemSize = 0;
+    std::memcpy(&itemSize, idList.data() + offset, sizeof itemSize);
+    if (itemSize == 0) break;
+    if (itemSize < sizeof(USHORT) || itemSize > idList.size() - offset) return std::wstring();
+    offset += itemSize;
+  }
+  if (offset == 0) return std::wstring();  // the desktop itself: not a place anyone opened
+  std::vector<uint8_t> aligned(idList.begin(), idList.begin() + offset + sizeof(USHORT));
+  const auto list = reinterpret_cast<PCIDLIST_ABSOLUTE>(aligned.data());
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetPathFromIDListW(list, path) && path[0]) return path;
+  PWSTR name = nullptr;
+  if (FAILED(SHGetNameFromIDList(list, SIGDN_NORMALDISPLAY, &name)) || !name) return std::wstring();
+  std::wstring shown = name;
+  CoTaskMemFree(name);
+  return shown;
 }
 
 std::optional<std::wstring> Win32System::EnvironmentVariable(const std::wstring& name) {

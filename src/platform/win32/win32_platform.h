@@ -63,6 +63,8 @@ class Win32System : public ISystem {
   std::wstring KnownFolderPath(KnownFolder folder) override;
   std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
   std::optional<LocalTime> Now() override;
+  bool IsElevated() override;
+  std::wstring ShellItemName(const std::vector<uint8_t>& idList) override;
   std::string ToAnsi(const std::wstring& text) override;
   std::unique_ptr<ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override;
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
