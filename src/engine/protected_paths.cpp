@@ -22,7 +22,8 @@ constexpr std::array<std::pair<std::wstring_view, std::wstring_view>, 2> kChildF
 
 // The name without a SQLite companion's suffix.
 std::wstring_view DatabaseName(std::wstring_view name) {
-  for (std::wstring_view suffix : {std::wstring_view(L"-journal"), std::wstring_view(L"-wal"), std::wstring_view(L"-shm")})
+  for (std::wstring_view suffix :
+       {std::wstring_view(L"-journal"), std::wstring_view(L"-wal"), std::wstring_view(L"-shm")})
     if (name.size() > suffix.size() && platform::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix))
       return name.substr(0, name.size() - suffix.size());
   return name;

@@ -36,51 +36,91 @@ class CatalogueTest : public EngineTest {
 };
 
 const std::vector<std::wstring> kAllKeys = {
-    L"ScanUserTempFile",     L"ScanWindowPrefetch",
-    L"ScanMSNRunTemp",       L"ScanQQRunTemp",
-    L"ScanQQTalkFile",       L"ScanOpenHistroy",
-    L"ScanRecycleBin",       L"ScanIESExplore",
-    L"ScanFireFox",          L"ScanFireFox",
-    L"ScanChrome",           L"Scansogouexplorer",
-    L"ScanMaxthon",          L"ScanOperase",
-    L"Scantheworld",         L"ScanCookie",
-    L"ScanWebHistory",       L"ScanWebSave",
-    L"ScanTTPlayer",         L"ScanFlashVedioOnline",
-    L"ScanTudouVedioOnline", L"ScanXunleiVedioOnline",
-    L"ScanPrintfTask",       L"Scansysdirfile",
-    L"Scandriverbulid",      L"Scanharddriverbak",
-    L"Scanwinupdate",        L"ScanSeAddressHistory",
-    L"ScanInvalidSoft",      L"ScanSoftInvalInstaller",
-    L"ScanInvalUninstall",   L"ScanInvalHelp",
-    L"ScanInvalDll",         L"ScanInvalMUI",
-    L"ScanFileOpen",         L"ScanSavaFile",
-    L"ScanWinSearch",        L"ScanMsPaintHistory",
+    L"ScanUserTempFile",
+    L"ScanWindowPrefetch",
+    L"ScanMSNRunTemp",
+    L"ScanQQRunTemp",
+    L"ScanQQTalkFile",
+    L"ScanOpenHistroy",
+    L"ScanRecycleBin",
+    L"ScanShaderCache",
+    L"ScanThumbnailCache",
+    L"ScanIESExplore",
+    L"ScanFireFox",
+    L"ScanFireFox",
+    L"ScanChrome",
+    L"ScanEdge",
+    L"Scansogouexplorer",
+    L"ScanMaxthon",
+    L"ScanOperase",
+    L"Scantheworld",
+    L"ScanCookie",
+    L"ScanWebHistory",
+    L"ScanWebSave",
+    L"ScanTTPlayer",
+    L"ScanFlashVedioOnline",
+    L"ScanTudouVedioOnline",
+    L"ScanXunleiVedioOnline",
+    L"ScanTeamsCache",
+    L"ScanDiscordCache",
+    L"ScanVSCodeCache",
+    L"ScanWeChatCache",
+    L"ScanQQNTCache",
+    L"ScanPrintfTask",
+    L"Scansysdirfile",
+    L"Scandriverbulid",
+    L"Scanharddriverbak",
+    L"Scanwinupdate",
+    L"ScanDeliveryOptimization",
+    L"ScanServicingLogs",
+    L"ScanErrorReports",
+    L"ScanCrashDumps",
+    L"ScanSeAddressHistory",
+    L"ScanInvalidSoft",
+    L"ScanSoftInvalInstaller",
+    L"ScanInvalUninstall",
+    L"ScanInvalHelp",
+    L"ScanInvalDll",
+    L"ScanInvalMUI",
+    L"ScanFileOpen",
+    L"ScanSavaFile",
+    L"ScanWinSearch",
+    L"ScanMsPaintHistory",
     L"ScanWinArcHistory",
+    L"ScanRunHistory",
+    L"ScanTypedPaths",
+    L"ScanExplorerSearch",
+    L"ScanOpenSavePlaces",
+    L"ScanLastVisitedPlaces",
 };
 
 }  // namespace
 
-TEST_F(CatalogueTest, EverythingInstalledGivesAllThirtyNineItemsInOrder) {
+TEST_F(CatalogueTest, EverythingInstalledGivesEveryItemInOrder) {
   LoadSampleProfile(memory);
   Build();
   ASSERT_EQ(Keys(), kAllKeys);
-  const std::pair<size_t, const wchar_t*> samples[] = {{0, L"普通路径"},    {6, L"普通路径"},      {7, L"浏览器文件"},
-                                                       {17, L"浏览器文件"}, {18, L"视频缓存文件"}, {22, L"高级路径"},
-                                                       {27, L"注册表"},     {38, L"注册表"}};
+  const std::pair<size_t, const wchar_t*> samples[] = {
+      {0, L"普通路径"},    {6, L"普通路径"},      {8, L"普通路径"},      {9, L"浏览器文件"},
+      {20, L"浏览器文件"}, {21, L"视频缓存文件"}, {25, L"应用程序缓存"}, {30, L"高级路径"},
+      {38, L"高级路径"},   {39, L"注册表"},       {55, L"注册表"}};
   for (auto [index, group] : samples) EXPECT_EQ(GroupOf(*items[index]), group) << index;
-  EXPECT_EQ(items[8]->title, L"360浏览器临时文件");
-  EXPECT_EQ(items[9]->title, L"火狐浏览器临时文件");
+  EXPECT_EQ(items[10]->title, L"360浏览器临时文件");
+  EXPECT_EQ(items[11]->title, L"火狐浏览器临时文件");
   EXPECT_EQ(items[6]->title, L"回收站");
-  EXPECT_EQ(items[21]->description, L"在线观看的视频在本地的缓存内容,请确定不再观看后删除");
-  EXPECT_EQ(static_cast<CRegistryData&>(*items[38]).locations.size(), 3u);
-  for (size_t i = 27; i < 39; ++i) EXPECT_EQ(items[i]->recommended, i >= 33 ? 1 : 0) << i;
+  EXPECT_EQ(items[24]->description, L"在线观看的视频在本地的缓存内容,请确定不再观看后删除");
+  EXPECT_EQ(static_cast<CRegistryData&>(*items[50]).locations.size(), 3u);
+  EXPECT_EQ(static_cast<CRegistryData&>(*items[45]).locations.size(), 2u);  // the MUI cache, old and new
+  // The stale-record histories unticked, the older usage histories ticked, the new ones
+  // (privacy) unticked.
+  for (size_t i = 39; i < 56; ++i) EXPECT_EQ(items[i]->recommended, i >= 45 && i <= 50) << i;
 
   // Groups open and closed; items under their group in order.
   const auto groups = tree.Children(0);
-  ASSERT_EQ(groups.size(), 5u);
-  for (size_t g = 0; g < 5; ++g) EXPECT_EQ(tree.IsExpanded(groups[g]), g < 3) << g;
-  EXPECT_EQ(tree.Children(groups[1]).size(), 11u);
-  EXPECT_EQ(tree.GetItemText(tree.Children(groups[4]).front()), L"浏览器地址栏历史记录");
+  ASSERT_EQ(groups.size(), 6u);
+  for (size_t g = 0; g < 6; ++g) EXPECT_EQ(tree.IsExpanded(groups[g]), g < 4) << g;
+  EXPECT_EQ(tree.Children(groups[1]).size(), 12u);
+  EXPECT_EQ(tree.GetItemText(tree.Children(groups[5]).front()), L"浏览器地址栏历史记录");
 }
 
 TEST_F(CatalogueTest, NoBrowserInstalledLeavesFourBrowserItems) {
@@ -88,7 +128,8 @@ TEST_F(CatalogueTest, NoBrowserInstalledLeavesFourBrowserItems) {
   const auto groups = tree.Children(0);
   EXPECT_EQ(tree.Children(groups[1]).size(), 4u);  // IE, cookies, histories, forms
   EXPECT_EQ(tree.Children(groups[2]).size(), 4u);  // TTPlayer is always there
-  EXPECT_EQ(items.size(), 32u);
+  EXPECT_TRUE(tree.Children(groups[3]).empty());   // no application installed
+  EXPECT_EQ(items.size(), 43u);
 }
 
 TEST_F(CatalogueTest, FirstRunWritesDefaultsAndTicksTheRecommended) {
@@ -101,13 +142,13 @@ TEST_F(CatalogueTest, FirstRunWritesDefaultsAndTicksTheRecommended) {
     EXPECT_EQ(IsItemChecked(tree, item->itemNode), item->recommended == 1);
     ticked += item->recommended;
   }
-  EXPECT_EQ(ticked, 20u);
+  EXPECT_EQ(ticked, 29u);
   const auto groups = tree.Children(0);
-  const int expected[] = {kCheckPartial, kCheckPartial, kCheckUnticked, kCheckUnticked, kCheckPartial};
-  for (size_t g = 0; g < 5; ++g) EXPECT_EQ(tree.GetCheckIndex(groups[g]), expected[g]) << g;
+  const int expected[] = {kCheckPartial, kCheckPartial, kCheckUnticked, kCheckTicked, kCheckPartial, kCheckPartial};
+  for (size_t g = 0; g < 6; ++g) EXPECT_EQ(tree.GetCheckIndex(groups[g]), expected[g]) << g;
   // One line per distinct key: the two "ScanFireFox" items share theirs.
   const std::string config = Config();
-  EXPECT_EQ(std::count(config.begin(), config.end(), '='), 38);
+  EXPECT_EQ(std::count(config.begin(), config.end(), '='), 55);
 }
 
 TEST_F(CatalogueTest, StoredStatesWinOverDefaultsAndOddValuesAreIgnored) {
@@ -149,8 +190,8 @@ TEST_F(CatalogueTest, SelectionCommandsAndClicksStoreTheTicks) {
   ClickCheckBox(tree, items[0]->itemNode);  // an item: only its key
   EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
-  ClickCheckBox(tree, items[27]->categoryNode);  // a group: every item is stored
-  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[27]->categoryNode));
+  ClickCheckBox(tree, items[39]->categoryNode);  // a group: every item is stored
+  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[39]->categoryNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanSeAddressHistory", 0), 2);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
 

@@ -97,47 +97,45 @@ TEST_F(QuibCleanTest, ListShowsTheCatalogueWithStoredTicks) {
   EXPECT_EQ(output.out.find("普通路径\n  [ ] ScanUserTempFile  用户临时文件\n"), 0u);
   EXPECT_NE(output.out.find("  [x] ScanCookie  清理网页Cookie\n"), std::string::npos);
   const auto json = Json({"list"});
-  ASSERT_EQ(json.size(), 39u);
-  EXPECT_EQ(json[38]["key"], "ScanWinArcHistory");
-  EXPECT_EQ(json[38]["group"], "注册表");
+  ASSERT_EQ(json.size(), 56u);
+  EXPECT_EQ(json[55]["key"], "ScanLastVisitedPlaces");
+  EXPECT_EQ(json[55]["group"], "注册表");
 }
 
 TEST_F(QuibCleanTest, ScanListsWhatTheWindowWouldAndDeletesNothing) {
   const auto json = Json({"scan", "--items", "ScanChrome,ScanXunleiVedioOnline,ScanSeAddressHistory"});
   ASSERT_EQ(json["items"].size(), 3u);
   EXPECT_EQ(json["items"][0]["key"], "ScanChrome");
-  EXPECT_EQ(json["items"][0]["label"], "谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)");
-  EXPECT_EQ(json["items"][0]["findings"].size(), 3u);
+  EXPECT_EQ(json["items"][0]["label"], "谷歌浏览器临时文件(共 13 个文件, 4 个文件夹, 127.57 KB)");
+  EXPECT_EQ(json["items"][0]["findings"].size(), 17u);
   EXPECT_EQ(json["items"][1]["findings"][0], "C:\\XunleiCache\\vod_cache_data\\film1.dat");
   EXPECT_EQ(json["items"][2]["findings"][0],
             "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs:url1\\http://www.example.com/");
-  EXPECT_EQ(json["summary"], "共扫描到 1 条注册表信息, 5 个文件, 0 个文件夹, 共 526.08 KB (538704 字节)\n");
+  EXPECT_EQ(json["summary"], "共扫描到 1 条注册表信息, 15 个文件, 4 个文件夹, 共 615.86 KB (630636 字节)\n");
   EXPECT_TRUE(fs.PathExists(L"C:\\XunleiCache\\vod_cache_data\\film1.dat"));
   EXPECT_EQ(GetClearedCount(), 0);
 
   // The same as text, written as the scan goes: each item's findings, then its label.
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}), 0);
   EXPECT_EQ(output.out.find("浏览器文件\n    C:\\users\\user\\"), 0u) << output.out;
-  const size_t label = output.out.find("\n  谷歌浏览器临时文件(共 3 个文件, 0 个文件夹, 37.80 KB)\n");
+  const size_t label = output.out.find("\n  谷歌浏览器临时文件(共 13 个文件, 4 个文件夹, 127.57 KB)\n");
   ASSERT_NE(label, std::string::npos) << output.out;
-  EXPECT_EQ(std::count(output.out.begin(), output.out.begin() + label, '\n'), 3);  // the group and 3 findings
+  EXPECT_EQ(std::count(output.out.begin(), output.out.begin() + label, '\n'), 17);  // the group and 17 findings
   EXPECT_NE(output.out.find("\n视频缓存文件\n"), std::string::npos) << output.out;
   EXPECT_NE(output.out.find("\n共扫描到 "), std::string::npos) << output.out;
 }
 
 TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
   ASSERT_EQ(Run({"clean", "--items", "ScanChrome,ScanSeAddressHistory,ScanTTPlayer"}), 0) << output.err;
-  EXPECT_FALSE(fs.PathExists(
-      kSampleProfileFolder +
-      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
-  EXPECT_TRUE(fs.PathExists(
-      kSampleProfileFolder +
-      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Bookmarks")));
+  EXPECT_FALSE(fs.PathExists(kSampleProfileFolder +
+                             std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+  EXPECT_TRUE(fs.PathExists(kSampleProfileFolder +
+                            std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Bookmarks")));
   EXPECT_TRUE(memory.registry
                   .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
                   .empty());
-  EXPECT_NE(output.out.find("共清理 1 条注册表信息, 4 个文件, 0 个文件夹"), std::string::npos);
-  EXPECT_NE(output.out.find("JunkFilesClearedCount=4 JunkFilesClearedSize=43704\n"), std::string::npos);
+  EXPECT_NE(output.out.find("共清理 1 条注册表信息, 14 个文件, 4 个文件夹"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("JunkFilesClearedCount=14 JunkFilesClearedSize=135636\n"), std::string::npos);
   const std::string log = fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile");
   EXPECT_EQ(log.find("\r\n清理时间:"), 0u);
   EXPECT_NE(log.find("谷歌浏览器临时文件-文件-C:\\users\\user\\"), std::string::npos);
@@ -189,9 +187,8 @@ TEST_F(QuibCleanTest, AnotherRunInTheSessionGivesCode3AndTouchesNothing) {
   EXPECT_TRUE(output.out.empty());
   EXPECT_EQ(Run({"scan", "--items", "ScanChrome"}), 3);
   EXPECT_EQ(fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile"), "");
-  EXPECT_TRUE(fs.PathExists(
-      kSampleProfileFolder +
-      std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+  EXPECT_TRUE(fs.PathExists(kSampleProfileFolder +
+                            std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
 }
 
 namespace {
@@ -213,7 +210,7 @@ class PlanTest : public QuibCleanTest {
 };
 
 const std::wstring kChromeCache =
-    kSampleProfileFolder + std::wstring(L"\\Local Settings\\Application Data\\Google\\Chrome\\User Data\\Default");
+    kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default");
 
 }  // namespace
 
@@ -222,8 +219,8 @@ TEST_F(PlanTest, APlanDeletesWhatItStillListsAndKeepsWhatWasTakenOut) {
   ASSERT_EQ(plan["items"].size(), 3u);
   ASSERT_EQ(plan["items"][0]["key"], "ScanChrome");
   ASSERT_EQ(plan["items"][2]["key"], "ScanSeAddressHistory");
-  EXPECT_EQ(plan["items"][0]["found"]["files"], 3);
-  EXPECT_EQ(plan["items"][0]["found"]["bytes"], 38704);
+  EXPECT_EQ(plan["items"][0]["found"]["files"], 13);
+  EXPECT_EQ(plan["items"][0]["found"]["bytes"], 130636);
   EXPECT_EQ(plan["items"][2]["found"]["registry"], 1);
   const std::string kept = plan["items"][0]["findings"][1];
   plan["items"][0]["findings"].erase(1);  // the user keeps one file
@@ -238,11 +235,11 @@ TEST_F(PlanTest, APlanDeletesWhatItStillListsAndKeepsWhatWasTakenOut) {
           .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
           .empty());
   ASSERT_EQ(report["items"].size(), 2u);
-  EXPECT_EQ(report["items"][0]["deleted"]["files"], 2);
+  EXPECT_EQ(report["items"][0]["deleted"]["files"], 12);
   EXPECT_TRUE(report["items"][0]["skipped"].empty());
   EXPECT_TRUE(report["items"][0]["failed"].empty());
   EXPECT_EQ(report["items"][1]["key"], "ScanTTPlayer");
-  EXPECT_EQ(GetClearedCount(), 2 + report["items"][1]["deleted"]["files"].get<int>());
+  EXPECT_EQ(GetClearedCount(), 12 + report["items"][1]["deleted"]["files"].get<int>());
 }
 
 // A plan is outside input: a path it names that no fresh scan of its item lists is never
@@ -304,7 +301,7 @@ TEST_F(QuibCleanTest, ProgressIsShownOnlyOnATerminal) {
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}, true), 0);
   EXPECT_EQ(output.out, report);
   EXPECT_EQ(output.err.rfind("\rquibclean: item ", 0), 0u) << output.err;
-  EXPECT_NE(output.err.find("item 2 of 2, 4 entries"), std::string::npos) << output.err;
+  EXPECT_NE(output.err.find("item 2 of 2, 18 entries"), std::string::npos) << output.err;
   EXPECT_EQ(output.err.back(), '\r');
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer", "--quiet"}, true), 0);
   EXPECT_EQ(output.err, "");

@@ -283,6 +283,15 @@ TEST_F(ScanRulesTest, ValueNamedRecordsAreStaleWhenTheirPathIsGone) {
        {{L"@shell32.dll,-8964", L"x"}, {L"LangID", L""}, {L"C:\\Gone Dir\\a.exe", L"A"}},
        {L"C:\\Gone Dir\\a.exe"},
        L"HKEY_CURRENT_USER"},
+      {"MUI cache of Windows 7 and later",
+       ScanMuiCache,
+       kUser,
+       L"Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache",
+       {{L"C:\\Program Files\\App\\uninst.exe.FriendlyAppName", L"App"},
+        {L"C:\\Program Files\\App\\uninst.exe.ApplicationCompany", L"Maker"},
+        {L"C:\\Gone Dir\\a.exe.FriendlyAppName", L"A"}},
+       {L"C:\\Gone Dir\\a.exe.FriendlyAppName"},
+       L"HKEY_CURRENT_USER"},
       {"help files",
        ScanHelpFiles,
        kMachine,
@@ -299,5 +308,51 @@ TEST_F(ScanRulesTest, ValueNamedRecordsAreStaleWhenTheirPathIsGone) {
     EXPECT_EQ(ReportedTexts(NotifyEntryFound), Lines{c.rootName + L"\\" + c.location + L":" + c.entries[0]});
     item->Clean(nullptr);
     EXPECT_EQ(reg.ValueNames(c.root, c.location).size(), c.values.size() - 1);
+  }
+}
+
+TEST_F(ScanRulesTest, ExplorerHistoriesShowWhatEachEntryRecords) {
+  const std::wstring explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+  auto binary = [](std::wstring_view text) { return platform::ToUtf16Le(text); };  // with its closing zero
+  // An item ID list the shell names, one it does not (malformed), and a program with the
+  // folder it last used.
+  const std::vector<uint8_t> pidl = {4, 0, 0x1F, 0x50, 0, 0};
+  const std::vector<uint8_t> broken = {40, 0, 1, 2};
+  memory.system.shellNames[pidl] = L"C:\\Users\\user\\Documents\\报告.docx";
+  std::vector<uint8_t> lastVisited = binary(L"notepad.exe");
+  lastVisited.insert(lastVisited.end(), pidl.begin(), pidl.end());
+
+  reg.SetString(kUser, explorer + L"\\RunMRU", L"a", L"cmd\\1");
+  reg.SetString(kUser, explorer + L"\\RunMRU", L"MRUList", L"a");
+  reg.SetString(kUser, explorer + L"\\TypedPaths", L"url1", L"C:\\Projects");
+  reg.SetValue(kUser, explorer + L"\\WordWheelQuery", L"0", platform::kRegBinary, binary(L"年度报告"));
+  reg.SetValue(kUser, explorer + L"\\WordWheelQuery", L"MRUListEx", platform::kRegBinary, {0, 0, 0, 0});
+  reg.SetValue(kUser, explorer + L"\\ComDlg32\\OpenSavePidlMRU\\docx", L"0", platform::kRegBinary, pidl);
+  reg.SetValue(kUser, explorer + L"\\ComDlg32\\OpenSavePidlMRU\\docx", L"1", platform::kRegBinary, broken);
+  reg.SetValue(kUser, explorer + L"\\ComDlg32\\LastVisitedPidlMRU", L"0", platform::kRegBinary, lastVisited);
+
+  const std::wstring root = L"HKEY_CURRENT_USER\\" + explorer;
+  struct Case {
+    RegistryScanFn scan;
+    std::wstring location;
+    Lines shown;
+  } cases[] = {
+      {ScanRunHistory, explorer + L"\\RunMRU", {root + L"\\RunMRU:a cmd"}},
+      {ScanTypedPaths, explorer + L"\\TypedPaths", {root + L"\\TypedPaths:url1 C:\\Projects"}},
+      {ScanExplorerSearches, explorer + L"\\WordWheelQuery", {root + L"\\WordWheelQuery:0 年度报告"}},
+      {ScanOpenSavePlaces,
+       explorer + L"\\ComDlg32\\OpenSavePidlMRU",
+       {root + L"\\ComDlg32\\OpenSavePidlMRU\\docx:0 C:\\Users\\user\\Documents\\报告.docx",
+        root + L"\\ComDlg32\\OpenSavePidlMRU\\docx:1"}},
+      {ScanLastVisitedPlaces,
+       explorer + L"\\ComDlg32\\LastVisitedPidlMRU",
+       {root + L"\\ComDlg32\\LastVisitedPidlMRU:0 notepad.exe: C:\\Users\\user\\Documents\\报告.docx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.location));
+    auto item = Scan(kUser, {c.location.c_str()}, c.scan, DeleteFoundEntries);
+    Lines shown;
+    for (const Finding& finding : item->findings) shown.push_back(finding.Shown());
+    EXPECT_EQ(shown, c.shown);
   }
 }
