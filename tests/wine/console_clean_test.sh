@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # quibclean.exe under Wine on the seeded sample profile: the scan finds something for
-# every item the profile covers, the clean deletes it (on disk and in the registry),
-# writes its log and raises the counters, and a second scan finds nothing of it.
+# every item the profile covers and lists every junk file of the profile and none of the
+# user's own, the clean deletes the junk (on disk and in the registry) and keeps every
+# file of the user's own, writes its log and raises the counters, and a second scan
+# finds nothing of it.
 set -euo pipefail
 exe=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +24,10 @@ quibclean() { wine_run 'C:\quibclean-test\quibclean.exe' "$@"; }
 covered=ScanQQRunTemp,ScanQQTalkFile,ScanIESExplore,ScanFireFox,ScanChrome,Scansogouexplorer,ScanMaxthon,ScanOperase
 covered+=,Scantheworld,ScanCookie,ScanWebHistory,ScanWebSave,ScanTTPlayer,ScanFlashVedioOnline,ScanTudouVedioOnline
 covered+=,ScanXunleiVedioOnline,ScanSeAddressHistory,ScanWinSearch,ScanMsPaintHistory,ScanWinArcHistory
+covered+=,ScanShaderCache,ScanThumbnailCache,ScanEdge,ScanTeamsCache,ScanDiscordCache,ScanVSCodeCache,ScanWeChatCache
+covered+=,ScanQQNTCache,ScanDeliveryOptimization,ScanServicingLogs,ScanErrorReports,ScanCrashDumps,ScanRunHistory
+covered+=,ScanTypedPaths
+check() { python3 "$top/tests/wine/sample_profile_check.py" "$top/tools/sample_profile.txt" "$drive" "$(id -un)" "$@"; }
 
 quibclean scan --all --json >"$work/scan1.json"
 python3 - "$work/scan1.json" "$covered" <<'PY' || fail "the scan missed an item of the sample profile"
@@ -37,22 +43,16 @@ if missing:
     sys.exit(1)
 print("scan:", run["summary"].strip())
 PY
+check scan "$work/scan1.json" --all-junk || fail "the scan listed other files than the profile's junk"
 
 quibclean clean --items "$covered" >"$work/clean.txt"
 grep -q '^共清理 ' "$work/clean.txt" || fail "no summary in the clean's output"
-profile=$drive/users/$(id -un)
-for gone in "$profile/Local Settings/Application Data/Google/Chrome/User Data/Default/Cache/data_0" \
-  "$profile/AppData/Local/Mozilla/Firefox/Profiles/k3xq9z2m.default/cache2/entries/0A1B2C" \
-  "$drive/QQData/10001/Image/a.jpg" "$drive/XunleiCache/vod_cache_data/film1.dat" \
-  "$drive/Program Files/TheWorld/data/history.dat"; do
-  [ ! -e "$gone" ] || fail "not deleted: $gone"
-done
-for kept in "$profile/Local Settings/Application Data/Google/Chrome/User Data/Default/Bookmarks" \
-  "$drive/QQData/10002/Msg2.0.db" "$profile/Application Data/Tencent/QQpinyin/Repair/readme.txt"; do
-  [ -e "$kept" ] || fail "deleted though no item lists it: $kept"
-done
+check cleaned || fail "the clean left junk or took a file of the user's own"
 if wine_run reg query 'HKCU\Software\Microsoft\Internet Explorer\TypedURLs' /v url1 >/dev/null 2>&1; then
   fail "the typed address is still in the registry"
+fi
+if wine_run reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RunMRU' /v a >/dev/null 2>&1; then
+  fail "the Run box command is still in the registry"
 fi
 # All of it read: a grep that stops at the first match would end iconv early, which
 # pipefail takes for a failure.
