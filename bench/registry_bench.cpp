@@ -1,4 +1,4 @@
-// What writing the backup first costs a registry clean: the twelve registry items scan
+// What writing the backup first costs a registry clean: the registry items scan
 // and clean the real registry extracts under Wine, alternately backed up as every run
 // is and deleting with no backup at all, and the clean times are compared.
 //
@@ -67,7 +67,7 @@ struct CleanRun {
   uint32_t deleted = 0;
 };
 
-// Scans the twelve items, then times their cleans.
+// Scans the registry items, then times their cleans.
 CleanRun ScanAndClean(IRegistryBackup& backup) {
   std::vector<std::unique_ptr<CRegistryData>> items;
   RunContext context;

@@ -1,5 +1,5 @@
-// The fixed catalogue of everything the program scans: five groups and thirty-nine
-// items, each a row, in the order they are scanned and shown.
+// The fixed catalogue of everything the program scans: its groups and items, each item
+// a row, in the order they are scanned and shown.
 #pragma once
 
 #include <memory>

@@ -248,7 +248,8 @@ TEST_F(Program, FirstStartShowsTheCatalogueAndStoresItsTicks) {
     const bool collapsed = groups.back() == L"高级路径" || groups.back() == L"注册表";
     EXPECT_EQ(tree_->Expanded(group), !collapsed) << groups.size();
   }
-  EXPECT_EQ(groups, (std::vector<std::wstring>{L"普通路径", L"浏览器文件", L"视频缓存文件", L"高级路径", L"注册表"}));
+  EXPECT_EQ(groups, (std::vector<std::wstring>{L"普通路径", L"浏览器文件", L"视频缓存文件", L"应用程序缓存",
+                                               L"高级路径", L"注册表"}));
   EXPECT_TRUE(Visible(IDC_SCAN) && Visible(IDC_ONE_CLICK));
   EXPECT_FALSE(Visible(IDC_CLEAN) || Visible(IDC_PAUSE) || Visible(IDC_STOP));
   // The first start wrote every item's default beside the program.

@@ -14,5 +14,11 @@ registry_areas=(
   'HKCU\Software\Microsoft\Search Assistant\ACMru'
   'HKCU\Software\Microsoft\Windows\CurrentVersion\Applets\Paint\Recent File List'
   'HKCU\Software\WinRAR'
+  'HKCU\Software\Classes\Local Settings\Software\Microsoft\Windows\Shell\MuiCache'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\RunMRU'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\TypedPaths'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\WordWheelQuery'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\OpenSavePidlMRU'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedPidlMRU'
 )
 uninstall_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'

@@ -1,8 +1,12 @@
 // Scans every registry item through the real Win32 registry, cleans them all (backed up
 // into the folder its argument names, ending in a backslash), and prints what each scan found and what is left
 // afterwards below the items' locations, as UTF-8 lines a script compares with the expected text.
+// The file dialogs' histories hold item ID lists, which only the shell makes: they are
+// written here, from real paths, before the scan.
 #include <fcntl.h>
 #include <io.h>
+#include <shlobj.h>
+#include <windows.h>
 #include <algorithm>
 
 #include <cstdio>
@@ -35,11 +39,26 @@ void ListTree(platform::RegistryRoot root, const std::wstring& path, std::set<st
   for (const std::wstring& sub : subkeys) ListTree(root, path + L"\\" + sub, lines);
 }
 
+// root\\path:name set to prefix followed by the shell's item ID list of path.
+void SetItemIdList(const std::wstring& key, const std::wstring& name, std::vector<uint8_t> prefix,
+                   const wchar_t* path) {
+  PIDLIST_ABSOLUTE list = ILCreateFromPathW(path);
+  if (!list) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(list);
+  prefix.insert(prefix.end(), bytes, bytes + ILGetSize(list));
+  ILFree(list);
+  if (auto created = platform::Registry().CreateKey(platform::RegistryRoot::CurrentUser, key))
+    created->SetValue(name, platform::kRegBinary, prefix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // the listing's lines end in LF, as the expected text does
   platform::win32::Win32Platform system;
+  const std::wstring dialogs = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32";
+  SetItemIdList(dialogs + L"\\OpenSavePidlMRU\\exe", L"0", {}, L"C:\\windows\\system32\\notepad.exe");
+  SetItemIdList(dialogs + L"\\LastVisitedPidlMRU", L"0", platform::ToUtf16Le(L"notepad.exe"), L"C:\\windows");
   RunContext run;
   std::vector<std::unique_ptr<CRegistryData>> items;
   for (const RegistryItemRules& rules : RegistryItems()) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Scans and cleans the twelve registry items through the real registry under Wine, on a
+# Scans and cleans every registry item through the real registry under Wine, on a
 # seeded key set and a real machine's recent-documents list, and compares what was
 # found and what is left with the expected text. The seeded keys are removed again.
 set -euo pipefail

@@ -3,7 +3,7 @@
 //                                 (deleted value by value) and in a stale uninstall entry
 //                                 with subkeys (deleted as a whole)
 //   registry_round_trip dump      prints every key and value, with its type and bytes,
-//                                 below the twelve registry items' locations, sorted
+//                                 below the registry items' locations, sorted
 //   registry_round_trip link      makes an uninstall entry that is a registry link to a
 //                                 key elsewhere, whose uninstaller is missing
 //   registry_round_trip unlink    removes that link and its target
