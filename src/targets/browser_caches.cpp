@@ -52,10 +52,11 @@ FileItemPaths FirefoxCaches(const PatternBases& bases) {
 }
 
 FileItemPaths SogouCaches(const PatternBases& bases) {
-  return ProfileBrowserCaches(
-      bases, L"\\Application Data\\SogouExplorer", {L"\\WebKit\\Cache"},
-      {L"\\DailyBackup\\*.*", L"\\WebKit\\Cache\\*.*", L"\\FavIcon\\*.*", L"\\Thumbnails\\*.*", L"\\crashdump\\*.*",
-       L"\\temp\\*.*", L"\\thumbnails\\*.*", L"\\download\\*.*", L"\\cache\\*.*"});
+  return WithSuccessor(ProfileBrowserCaches(bases, L"\\Application Data\\SogouExplorer", {L"\\WebKit\\Cache"},
+                                            {L"\\DailyBackup\\*.*", L"\\WebKit\\Cache\\*.*", L"\\FavIcon\\*.*",
+                                             L"\\Thumbnails\\*.*", L"\\crashdump\\*.*", L"\\temp\\*.*",
+                                             L"\\thumbnails\\*.*", L"\\download\\*.*", L"\\cache\\*.*"}),
+                       SogouChromiumCaches(bases));
 }
 
 FileItemPaths MaxthonCaches(const PatternBases& bases) {

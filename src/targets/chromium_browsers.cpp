@@ -31,12 +31,14 @@ constexpr ChromiumBrowser kBrave{LocalAppData, L"\\BraveSoftware\\Brave-Browser\
 constexpr ChromiumBrowser kVivaldi{LocalAppData, L"\\Vivaldi\\User Data"};
 constexpr ChromiumBrowser kQqBrowser{LocalAppData, L"\\Tencent\\QQBrowser\\User Data"};
 constexpr ChromiumBrowser kSe360{AppData, L"\\360se6\\User Data"};
+constexpr ChromiumBrowser kSogou{AppData, L"\\SogouExplorer\\Webkit"};  // its profiles below "Webkit"
 constexpr ChromiumBrowser kOperaRoaming{AppData, L"\\Opera Software\\Opera Stable", true};
 constexpr ChromiumBrowser kOperaLocal{LocalAppData, L"\\Opera Software\\Opera Stable", true};
 
 // The browsers whose profiles hold cookies, histories and forms (Opera's local folder
 // holds only caches).
-constexpr ChromiumBrowser kProfileBrowsers[] = {kChrome, kEdge, kBrave, kVivaldi, kQqBrowser, kSe360, kOperaRoaming};
+constexpr ChromiumBrowser kProfileBrowsers[] = {kChrome,    kEdge,  kBrave, kVivaldi,
+                                                kQqBrowser, kSe360, kSogou, kOperaRoaming};
 
 // Caches every profile keeps, and those the browser shares between its profiles.
 constexpr const wchar_t* kProfileCaches[] = {L"\\Cache\\*.*",
@@ -165,6 +167,7 @@ FileItemPaths BraveCaches(const PatternBases& bases) { return BrowserCaches(base
 FileItemPaths VivaldiCaches(const PatternBases& bases) { return BrowserCaches(bases, {kVivaldi}); }
 FileItemPaths QqBrowserCaches(const PatternBases& bases) { return BrowserCaches(bases, {kQqBrowser}); }
 FileItemPaths Se360ChromiumCaches(const PatternBases& bases) { return BrowserCaches(bases, {kSe360}); }
+FileItemPaths SogouChromiumCaches(const PatternBases& bases) { return BrowserCaches(bases, {kSogou}); }
 FileItemPaths OperaChromiumCaches(const PatternBases& bases) {
   return BrowserCaches(bases, {kOperaRoaming, kOperaLocal});
 }

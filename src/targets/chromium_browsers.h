@@ -20,8 +20,9 @@ FileItemPaths EdgeCaches(const PatternBases& bases);
 FileItemPaths BraveCaches(const PatternBases& bases);
 FileItemPaths VivaldiCaches(const PatternBases& bases);
 FileItemPaths QqBrowserCaches(const PatternBases& bases);
-// The Chromium-based 360 browser and Opera, which join their browser's older item.
+// The Chromium-based 360, Sogou and Opera browsers, which join their browser's older item.
 FileItemPaths Se360ChromiumCaches(const PatternBases& bases);
+FileItemPaths SogouChromiumCaches(const PatternBases& bases);
 FileItemPaths OperaChromiumCaches(const PatternBases& bases);
 
 // The privacy files of every profile of every Chromium browser on the machine.

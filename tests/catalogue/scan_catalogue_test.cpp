@@ -50,6 +50,9 @@ const std::vector<std::wstring> kAllKeys = {
     L"ScanFireFox",
     L"ScanChrome",
     L"ScanEdge",
+    L"ScanBrave",
+    L"ScanVivaldi",
+    L"ScanQQBrowser",
     L"Scansogouexplorer",
     L"ScanMaxthon",
     L"ScanOperase",
@@ -102,24 +105,24 @@ TEST_F(CatalogueTest, EverythingInstalledGivesEveryItemInOrder) {
   ASSERT_EQ(Keys(), kAllKeys);
   const std::pair<size_t, const wchar_t*> samples[] = {
       {0, L"普通路径"},    {6, L"普通路径"},      {8, L"普通路径"},      {9, L"浏览器文件"},
-      {20, L"浏览器文件"}, {21, L"视频缓存文件"}, {25, L"应用程序缓存"}, {30, L"高级路径"},
-      {38, L"高级路径"},   {39, L"注册表"},       {55, L"注册表"}};
+      {23, L"浏览器文件"}, {24, L"视频缓存文件"}, {28, L"应用程序缓存"}, {33, L"高级路径"},
+      {41, L"高级路径"},   {42, L"注册表"},       {58, L"注册表"}};
   for (auto [index, group] : samples) EXPECT_EQ(GroupOf(*items[index]), group) << index;
   EXPECT_EQ(items[10]->title, L"360浏览器临时文件");
   EXPECT_EQ(items[11]->title, L"火狐浏览器临时文件");
   EXPECT_EQ(items[6]->title, L"回收站");
-  EXPECT_EQ(items[24]->description, L"在线观看的视频在本地的缓存内容,请确定不再观看后删除");
-  EXPECT_EQ(static_cast<CRegistryData&>(*items[50]).locations.size(), 3u);
-  EXPECT_EQ(static_cast<CRegistryData&>(*items[45]).locations.size(), 2u);  // the MUI cache, old and new
+  EXPECT_EQ(items[27]->description, L"在线观看的视频在本地的缓存内容,请确定不再观看后删除");
+  EXPECT_EQ(static_cast<CRegistryData&>(*items[53]).locations.size(), 3u);
+  EXPECT_EQ(static_cast<CRegistryData&>(*items[48]).locations.size(), 2u);  // the MUI cache, old and new
   // The stale-record histories unticked, the older usage histories ticked, the new ones
   // (privacy) unticked.
-  for (size_t i = 39; i < 56; ++i) EXPECT_EQ(items[i]->recommended, i >= 45 && i <= 50) << i;
+  for (size_t i = 42; i < 59; ++i) EXPECT_EQ(items[i]->recommended, i >= 48 && i <= 53) << i;
 
   // Groups open and closed; items under their group in order.
   const auto groups = tree.Children(0);
   ASSERT_EQ(groups.size(), 6u);
   for (size_t g = 0; g < 6; ++g) EXPECT_EQ(tree.IsExpanded(groups[g]), g < 4) << g;
-  EXPECT_EQ(tree.Children(groups[1]).size(), 12u);
+  EXPECT_EQ(tree.Children(groups[1]).size(), 15u);
   EXPECT_EQ(tree.GetItemText(tree.Children(groups[5]).front()), L"浏览器地址栏历史记录");
 }
 
@@ -142,13 +145,13 @@ TEST_F(CatalogueTest, FirstRunWritesDefaultsAndTicksTheRecommended) {
     EXPECT_EQ(IsItemChecked(tree, item->itemNode), item->recommended == 1);
     ticked += item->recommended;
   }
-  EXPECT_EQ(ticked, 29u);
+  EXPECT_EQ(ticked, 32u);
   const auto groups = tree.Children(0);
   const int expected[] = {kCheckPartial, kCheckPartial, kCheckUnticked, kCheckTicked, kCheckPartial, kCheckPartial};
   for (size_t g = 0; g < 6; ++g) EXPECT_EQ(tree.GetCheckIndex(groups[g]), expected[g]) << g;
   // One line per distinct key: the two "ScanFireFox" items share theirs.
   const std::string config = Config();
-  EXPECT_EQ(std::count(config.begin(), config.end(), '='), 55);
+  EXPECT_EQ(std::count(config.begin(), config.end(), '='), 58);
 }
 
 TEST_F(CatalogueTest, StoredStatesWinOverDefaultsAndOddValuesAreIgnored) {
@@ -190,8 +193,8 @@ TEST_F(CatalogueTest, SelectionCommandsAndClicksStoreTheTicks) {
   ClickCheckBox(tree, items[0]->itemNode);  // an item: only its key
   EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[0]->itemNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
-  ClickCheckBox(tree, items[39]->categoryNode);  // a group: every item is stored
-  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[39]->categoryNode));
+  ClickCheckBox(tree, items[42]->categoryNode);  // a group: every item is stored
+  EXPECT_TRUE(OnTreeNodeClicked(items, tree, items[42]->categoryNode));
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanSeAddressHistory", 0), 2);
   EXPECT_EQ(Settings.GetInt(kSettingsSection, L"ScanUserTempFile", 0), 1);
 

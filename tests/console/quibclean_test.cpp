@@ -97,9 +97,9 @@ TEST_F(QuibCleanTest, ListShowsTheCatalogueWithStoredTicks) {
   EXPECT_EQ(output.out.find("普通路径\n  [ ] ScanUserTempFile  用户临时文件\n"), 0u);
   EXPECT_NE(output.out.find("  [x] ScanCookie  清理网页Cookie\n"), std::string::npos);
   const auto json = Json({"list"});
-  ASSERT_EQ(json.size(), 56u);
-  EXPECT_EQ(json[55]["key"], "ScanLastVisitedPlaces");
-  EXPECT_EQ(json[55]["group"], "注册表");
+  ASSERT_EQ(json.size(), 59u);
+  EXPECT_EQ(json[58]["key"], "ScanLastVisitedPlaces");
+  EXPECT_EQ(json[58]["group"], "注册表");
 }
 
 TEST_F(QuibCleanTest, ScanListsWhatTheWindowWouldAndDeletesNothing) {

@@ -55,14 +55,15 @@ TEST_F(BrowserAndAppTest, SampleProfileGivesTheExpectedFindings) {
 
 TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
   // The fixed patterns first, then every Chromium profile's files (Chrome's three
-  // profiles, Edge's two), each profile's in one order.
+  // profiles, Edge's two, one each of the six other browsers), each profile's in one order.
   CFileCleaner& forms = Make(L"保存的网页表单和密码");
-  ASSERT_EQ(forms.paths.size(), 8u + 5 * 10);
+  ASSERT_EQ(forms.paths.size(), 8u + 11 * 10);
   EXPECT_EQ(forms.paths[0], L"C:\\Program Files\\TheWorld\\Data\\user.dat");
   EXPECT_EQ(forms.paths[1], kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\*.sqlite");
   EXPECT_EQ(forms.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cookies");
   EXPECT_EQ(forms.paths[17], kLocal + L"\\Google\\Chrome\\User Data\\Default\\History");
-  EXPECT_EQ(forms.paths.back(), kLocal + L"\\Microsoft\\Edge\\User Data\\Profile 1\\History");
+  EXPECT_EQ(forms.paths[57], kLocal + L"\\Microsoft\\Edge\\User Data\\Profile 1\\History");
+  EXPECT_EQ(forms.paths.back(), kProfile + L"\\AppData\\Roaming\\Opera Software\\Opera Stable\\History");
   CFileCleaner& cookies = Make(L"清理网页Cookie");
   EXPECT_EQ(cookies.paths[5],
             kProfile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\cookies.sqlite");
@@ -128,6 +129,7 @@ TEST_F(BrowserAndAppTest, FirefoxProfileIsTheFirstDefaultFolder) {
 TEST_F(BrowserAndAppTest, InstallMarkersDecidePresence) {
   EXPECT_EQ(Make(L"360浏览器临时文件").present, 1);
   fs.Remove(kProfile + L"\\Application Data\\360se\\extensions");
+  fs.Remove(kProfile + L"\\AppData\\Roaming\\360se6");  // nor its Chromium-based successor
   CFileCleaner& without = Make(L"360浏览器临时文件");
   EXPECT_EQ(without.present, 0);
   EXPECT_TRUE(without.paths.empty());
