@@ -9,20 +9,15 @@
 
 namespace {
 
-bool IsFolder(const std::wstring& path) {
-  const std::optional<uint32_t> attributes = platform::Files().GetAttributes(path);
-  return attributes && (*attributes & platform::kAttrDirectory);
-}
-
 // An application there when its folder is, and the folders below it that are its caches.
 void AddAppFolders(FileItemPaths& found, const std::wstring& folder, std::initializer_list<const wchar_t*> caches) {
-  if (!IsAbsolutePath(folder) || !IsFolder(folder)) return;
+  if (!IsAbsolutePath(folder) || !IsRealFolder(folder)) return;
   found.present = true;
   for (const wchar_t* cache : caches) found.patterns.push_back(folder + cache + L"\\*.*");
 }
 
-// The caches of a Chromium-based application's web view: in each profile folder of its
-// user data, and those the profiles share.
+// The caches a Chromium-based application keeps in each of its web view's profiles (or, for
+// one without profiles, in its data folder itself).
 constexpr std::initializer_list<const wchar_t*> kWebViewCaches = {L"\\Cache", L"\\Code Cache", L"\\GPUCache"};
 
 }  // namespace
@@ -53,7 +48,7 @@ FileItemPaths TeamsCaches(const PatternBases& bases) {
   // The new Teams is a packaged app whose web view keeps its profiles in EBWebView.
   const std::wstring webView =
       bases.localAppData + L"\\Packages\\MSTeams_8wekyb3d8bbwe\\LocalCache\\Microsoft\\MSTeams\\EBWebView";
-  if (IsAbsolutePath(webView) && IsFolder(webView)) {
+  if (IsAbsolutePath(webView) && IsRealFolder(webView)) {
     AddAppFolders(found, webView, {L"\\GrShaderCache", L"\\ShaderCache"});
     for (const std::wstring& profile : RealSubfolderNames(webView))
       AddAppFolders(found, webView + L"\\" + profile, kWebViewCaches);
@@ -93,7 +88,7 @@ FileItemPaths WeChatCaches(const PatternBases& bases) {
   // WeChat 4.x keeps one folder per account in Documents\xwechat_files.
   const std::wstring xfiles = bases.documents + L"\\xwechat_files";
   for (const std::wstring& account : RealSubfolderNames(xfiles))
-    if (IsFolder(xfiles + L"\\" + account + L"\\db_storage"))  // an account, not the shared folders
+    if (IsRealFolder(xfiles + L"\\" + account + L"\\db_storage"))  // an account, not the shared folders
       AddAppFolders(found, xfiles + L"\\" + account, {L"\\cache", L"\\temp"});
   return found;
 }

@@ -61,11 +61,6 @@ constexpr const wchar_t* kFormFiles[] = {
     L"\\Cookies",         L"\\Web Data",      L"\\Web Data-journal", L"\\Last Tabs",        L"\\Last Session",
     L"\\Current Session", L"\\Visited Links", L"\\Current Tabs",     L"\\Archived History", L"\\History"};
 
-bool IsRealFolder(const std::wstring& path) {
-  const std::optional<uint32_t> attributes = platform::Files().GetAttributes(path);
-  return attributes && (*attributes & platform::kAttrDirectory) && !(*attributes & platform::kAttrReparsePoint);
-}
-
 bool IsNumberedProfile(std::wstring_view name) {
   constexpr std::wstring_view kPrefix = L"Profile ";
   if (name.size() <= kPrefix.size() || !platform::EqualsNoCase(name.substr(0, kPrefix.size()), kPrefix)) return false;

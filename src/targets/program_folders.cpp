@@ -42,6 +42,11 @@ bool IsAbsolutePath(std::wstring_view path) {
   return drive || path.substr(0, 2) == L"\\\\";
 }
 
+bool IsRealFolder(const std::wstring& path) {
+  const std::optional<uint32_t> attributes = platform::Files().GetAttributes(path);
+  return attributes && (*attributes & platform::kAttrDirectory) && !(*attributes & platform::kAttrReparsePoint);
+}
+
 std::wstring FindTheWorldProgram() {
   auto key = platform::Registry().OpenKey(platform::RegistryRoot::ClassesRoot, L"TheWorldURL\\shell\\open",
                                           platform::kKeyRead);

@@ -14,6 +14,9 @@ std::wstring CommonDocumentsFolder();
 // path (drive, colon, backslash, or a network path): a relative one would make the
 // patterns built from it point into whatever the current folder happens to be.
 bool IsAbsolutePath(std::wstring_view path);
+// A folder that is itself there, not a link to one elsewhere: where another program's data
+// is looked for, a link would take the items to whatever it points at.
+bool IsRealFolder(const std::wstring& path);
 
 // The TheWorld program's path from its URL handler's command, or empty.
 std::wstring FindTheWorldProgram();

@@ -312,3 +312,24 @@ TEST_F(BrowserAndAppTest, SystemFoldersWithoutAdministratorRightsAreLeftAndSaidS
   memory.system.elevated = true;
   EXPECT_EQ(Found(Make(L"传递优化缓存")).size(), 2u);  // a file and its folder
 }
+
+TEST_F(BrowserAndAppTest, WeChatFilesAreWhereWeChatSaysAndOnlyWhenThatIsAFolderPath) {
+  const std::wstring key = L"Software\\Tencent\\WeChat";
+  fs.AddFile(L"D:\\Chat\\WeChat Files\\wxid_x\\FileStorage\\Cache\\c.dat", 10);
+  struct Case {
+    const wchar_t* saved;
+    const wchar_t* firstPattern;
+  } cases[] = {
+      {L"D:\\Chat", L"D:\\Chat\\WeChat Files\\wxid_x\\FileStorage\\Cache\\*.*"},
+      {L"D:\\Chat\\", L"D:\\Chat\\WeChat Files\\wxid_x\\FileStorage\\Cache\\*.*"},
+      {L"MyDocument:", L"C:\\users\\user\\Documents\\WeChat Files\\wxid_abc\\FileStorage\\Cache\\*.*"},
+      {L"..\\Chat", L"C:\\users\\user\\Documents\\xwechat_files\\wxid_def_1a2b\\cache\\*.*"},  // 4.x only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.saved));
+    memory.registry.SetString(RegistryRoot::CurrentUser, key, L"FileSavePath", c.saved);
+    CFileCleaner& wechat = Make(L"微信缓存和临时文件");
+    ASSERT_FALSE(wechat.paths.empty());
+    EXPECT_EQ(wechat.paths.front(), c.firstPattern);
+  }
+}
