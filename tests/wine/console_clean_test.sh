@@ -24,9 +24,9 @@ quibclean() { wine_run 'C:\quibclean-test\quibclean.exe' "$@"; }
 covered=ScanQQRunTemp,ScanQQTalkFile,ScanIESExplore,ScanFireFox,ScanChrome,Scansogouexplorer,ScanMaxthon,ScanOperase
 covered+=,Scantheworld,ScanCookie,ScanWebHistory,ScanWebSave,ScanTTPlayer,ScanFlashVedioOnline,ScanTudouVedioOnline
 covered+=,ScanXunleiVedioOnline,ScanSeAddressHistory,ScanWinSearch,ScanMsPaintHistory,ScanWinArcHistory
-covered+=,ScanShaderCache,ScanThumbnailCache,ScanEdge,ScanTeamsCache,ScanDiscordCache,ScanVSCodeCache,ScanWeChatCache
-covered+=,ScanQQNTCache,ScanDeliveryOptimization,ScanServicingLogs,ScanErrorReports,ScanCrashDumps,ScanRunHistory
-covered+=,ScanTypedPaths
+covered+=,ScanShaderCache,ScanThumbnailCache,ScanEdge,ScanBrave,ScanVivaldi,ScanQQBrowser,ScanTeamsCache
+covered+=,ScanDiscordCache,ScanVSCodeCache,ScanWeChatCache,ScanQQNTCache,ScanDeliveryOptimization,ScanServicingLogs
+covered+=,ScanErrorReports,ScanCrashDumps,ScanRunHistory,ScanTypedPaths
 check() { python3 "$top/tests/wine/sample_profile_check.py" "$top/tools/sample_profile.txt" "$drive" "$(id -un)" "$@"; }
 
 quibclean scan --all --json >"$work/scan1.json"
