@@ -1,5 +1,6 @@
 #include "targets/chromium_browsers.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -84,8 +85,10 @@ std::vector<std::wstring> ListedProfileNames(const std::wstring& userData) {
   if (cache == profile->end() || !cache->is_object()) return names;
   for (const auto& [key, value] : cache->items()) {
     const std::wstring name = platform::FromUtf8(key);
-    if (!name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos)
-      names.push_back(name);
+    // A zero or control character would cut the path short where the system reads it.
+    const bool plain = std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= 0x20; }) &&
+                       name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos;
+    if (plain && !name.empty() && name != L"." && name != L"..") names.push_back(name);
   }
   return names;
 }

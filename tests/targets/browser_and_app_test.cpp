@@ -249,7 +249,7 @@ TEST_F(BrowserAndAppTest, ChromiumProfilesAreTheRealFoldersTheBrowserKnows) {
   fs.AddFolder(data + L"\\System Profile");  // the browser's own, not the user's
   fs.AddFolderLink(data + L"\\Profile 3", L"C:\\Elsewhere");
   fs.SetFileBytes(data + L"\\Local State",
-                  R"({"profile":{"info_cache":{"Work":{},"..":{},"a\\b":{},"Profile 3":{},"Gone":{}}}})");
+                  R"({"profile":{"info_cache":{"Work":{},"..":{},"a\\b":{},"\u0000":{},"Profile 3":{},"Gone":{}}}})");
   Paths names;
   for (const std::wstring& folder : ChromiumProfiles(data)) names.push_back(folder.substr(data.size() + 1));
   EXPECT_EQ(names, (Paths{L"Default", L"Profile 1", L"Profile 12", L"Work"}));
