@@ -61,12 +61,12 @@ void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const s
     if (tree)
       tree->Batch([&] {
         for (const Listed& listed : chunk)
-          if (findings[listed.index].IsDeleted()) tree->DeleteItem(listed.node);
+          if (findings[listed.index].IsGone()) tree->DeleteItem(listed.node);
       });
   }
   uint32_t left = 0;
   for (Finding& finding : findings) {
-    if (finding.IsDeleted()) continue;
+    if (finding.IsGone()) continue;
     ++left;  // unticked, failed, or not reached before a stop: all of it is still listed
     if (!finding.ticked)
       finding.outcome = FindingOutcome::Kept;

@@ -249,7 +249,10 @@ int ICleanerBase::DeleteEntry(Finding& finding) {
 FindingOutcome ICleanerBase::DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize) {
   if (IsProtectedPath(path)) return FindingOutcome::Failed;  // never listed; a record from elsewhere is not trusted
   auto entry = platform::Files().OpenEntry(path, kind, platform::OpenMode::Deleting);
-  return entry ? DeleteOpened(std::move(entry), path, kind, listedSize) : FindingOutcome::Failed;
+  if (entry) return DeleteOpened(std::move(entry), path, kind, listedSize);
+  // The cookie, history and form items list some browser files alike: the first to clean
+  // one deletes it, and the others find it gone, which is not a file left behind.
+  return platform::Files().GetAttributes(path) ? FindingOutcome::Failed : FindingOutcome::Gone;
 }
 
 FindingOutcome ICleanerBase::DeleteOpened(std::unique_ptr<platform::IOpenEntry> entry, const std::wstring& path,

@@ -20,6 +20,8 @@ enum class FindingOutcome : uint8_t {
   SkippedChanged,  // no longer what the scan listed (moved, swapped for a link, place unknown)
   Kept,            // unticked when the clean ran
   LeftByStop,      // the run was stopped before it was reached
+  Gone,            // no longer there when the clean came to it: another item listing it too
+                   // deleted it first, or another program did; neither deleted here nor left
 };
 
 // A key of a whole-key finding as its backup holds it: what its clean may delete.
@@ -94,8 +96,10 @@ struct Finding {
   bool IsRegistry() const { return kind == FindingKind::RegistryValue || kind == FindingKind::RegistryKey; }
   bool IsWholeKey() const { return kind == FindingKind::RegistryKey; }
   bool IsDeleted() const { return outcome == FindingOutcome::Deleted; }
-  // Ticked and not deleted: what the next clean tries (again, after a failure or a stop).
-  bool IsPending() const { return ticked && outcome != FindingOutcome::Deleted; }
+  // No longer there: deleted by a clean, or found gone by one.
+  bool IsGone() const { return outcome == FindingOutcome::Deleted || outcome == FindingOutcome::Gone; }
+  // Ticked and still there: what the next clean tries (again, after a failure or a stop).
+  bool IsPending() const { return ticked && !IsGone(); }
   const std::wstring& Shown() const { return registry ? registry->shown : path; }
   const std::wstring& ValueName() const {
     static const std::wstring kNone;

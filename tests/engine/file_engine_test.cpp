@@ -449,3 +449,21 @@ TEST_F(EngineTest, AProtectedEntryIsNeitherListedNorDeletedNorAreTheFoldersAbove
   EXPECT_EQ(DeleteAsFile(cleaner, data + L"\\Login Data", 30), 0);  // a record made elsewhere is not trusted
   EXPECT_TRUE(fs.PathExists(data + L"\\Login Data"));
 }
+
+TEST_F(EngineTest, AFileAnotherItemDeletedFirstIsGoneNotLeft) {
+  fs.AddFile(kTemp + L"\\History", 10);
+  fs.AddFile(kTemp + L"\\held.db", 20);
+  TestCleaner history, forms;
+  history.ScanPath(kTemp + L"\\History");
+  for (const wchar_t* name : {L"\\History", L"\\held.db"}) forms.ScanPath(kTemp + name);
+  ASSERT_EQ(forms.findings.size(), 2u);
+  history.CleanTicked();
+  memory.files.HoldOpen(kTemp + L"\\held.db");  // another program opens it after the scan
+  forms.CleanTicked();
+  EXPECT_EQ(history.findings[0].outcome, FindingOutcome::Deleted);
+  EXPECT_EQ(forms.findings[0].outcome, FindingOutcome::Gone);
+  EXPECT_EQ(forms.findings[1].outcome, FindingOutcome::Failed);  // still there: left
+  EXPECT_EQ(forms.cleaned.files, 0);
+  EXPECT_EQ(forms.cleaned.left, 1u);
+  EXPECT_EQ(FormatCleanedLabel(forms, true), L"用户临时文件(1 项未清理)");
+}
