@@ -76,7 +76,9 @@ std::wstring ShellItemOf(const std::vector<uint8_t>& data) { return platform::Sy
 // A program's name, its zero, and the ID list of the folder it last used.
 std::wstring ProgramAndFolderOf(const std::vector<uint8_t>& data) {
   const std::wstring program = TextOf(data);
-  const size_t listStart = (program.size() + 1) * 2;
+  size_t listStart = 0;  // after the name's closing zero, counted in the stored UTF-16 units
+  while (listStart + 1 < data.size() && (data[listStart] != 0 || data[listStart + 1] != 0)) listStart += 2;
+  listStart += 2;
   if (listStart >= data.size()) return program;
   const std::wstring folder = ShellItemOf(std::vector<uint8_t>(data.begin() + listStart, data.end()));
   return folder.empty() ? program : program + L": " + folder;

@@ -330,6 +330,9 @@ TEST_F(ScanRulesTest, ExplorerHistoriesShowWhatEachEntryRecords) {
   reg.SetValue(kUser, explorer + L"\\ComDlg32\\OpenSavePidlMRU\\docx", L"0", platform::kRegBinary, pidl);
   reg.SetValue(kUser, explorer + L"\\ComDlg32\\OpenSavePidlMRU\\docx", L"1", platform::kRegBinary, broken);
   reg.SetValue(kUser, explorer + L"\\ComDlg32\\LastVisitedPidlMRU", L"0", platform::kRegBinary, lastVisited);
+  std::vector<uint8_t> beyondBmp = binary(L"\U0001F600.exe");  // two UTF-16 units for one character
+  beyondBmp.insert(beyondBmp.end(), pidl.begin(), pidl.end());
+  reg.SetValue(kUser, explorer + L"\\ComDlg32\\LastVisitedPidlMRU", L"1", platform::kRegBinary, beyondBmp);
 
   const std::wstring root = L"HKEY_CURRENT_USER\\" + explorer;
   struct Case {
@@ -346,7 +349,8 @@ TEST_F(ScanRulesTest, ExplorerHistoriesShowWhatEachEntryRecords) {
         root + L"\\ComDlg32\\OpenSavePidlMRU\\docx:1"}},
       {ScanLastVisitedPlaces,
        explorer + L"\\ComDlg32\\LastVisitedPidlMRU",
-       {root + L"\\ComDlg32\\LastVisitedPidlMRU:0 notepad.exe: C:\\Users\\user\\Documents\\报告.docx"}},
+       {root + L"\\ComDlg32\\LastVisitedPidlMRU:0 notepad.exe: C:\\Users\\user\\Documents\\报告.docx",
+        root + L"\\ComDlg32\\LastVisitedPidlMRU:1 \U0001F600.exe: C:\\Users\\user\\Documents\\报告.docx"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.location));
