@@ -273,6 +273,11 @@ void ScanWorkflow::ScanWorker() {
     }
     if (run_.StopRequested()) break;
   }
+  // The list starts at its top, with the first item that found something in view.
+  TreeItem firstFound = 0;
+  for (const auto& item : items)
+    if (!firstFound && (item->fileCount || item->folderCount || item->registryCount)) firstFound = item->itemNode;
+  tree_.ShowTop(firstFound);
   if (scanOnly) {
     ShowSummary(totals, scanOnly);
     ShowButtons({RunButton::Clean}, {RunButton::Scan, RunButton::Pause, RunButton::Stop});

@@ -3,6 +3,7 @@
 // may use it at once, as they use the window's tree control.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -27,10 +28,14 @@ class MemoryTree : public ISelectionTree {
   void Collapse(TreeItem item) override;
   void SetRedraw(bool redraw) override;
   void Repaint() override {}
+  void ShowTop(TreeItem inView) override { shownFromTop = inView; }
 
   std::vector<TreeItem> Children(TreeItem item);
   bool IsExpanded(TreeItem item);
   bool RedrawOn();
+  // The node the last ShowTop brought into view (0: the top alone), or kNeverShown.
+  static constexpr TreeItem kNeverShown = ~TreeItem(0);
+  std::atomic<TreeItem> shownFromTop{kNeverShown};
 
  private:
   // Siblings are linked both ways, so that every step, insertion and removal costs the

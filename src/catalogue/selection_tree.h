@@ -25,6 +25,9 @@ class ISelectionTree : public IItemTree {
   virtual void Collapse(TreeItem item) = 0;
   virtual void SetRedraw(bool redraw) = 0;
   virtual void Repaint() = 0;
+  // Scrolls to the tree's top, then only as far as it takes to bring inView (when not 0)
+  // into view.
+  virtual void ShowTop(TreeItem inView) = 0;
 };
 
 // The platform's check query: ticked or partly ticked (index minus 1 is not 0).

@@ -213,6 +213,15 @@ TEST_F(WorkflowTest, ScanListsFindingsThenCleanDeletesThemAndRaisesTheCounters) 
   EXPECT_EQ(view.Count(L"post-notice"), 0u);
 }
 
+TEST_F(WorkflowTest, AfterAScanTheListShowsItsTopAndTheFirstItemThatFoundSomething) {
+  AddFileCleaner(L"空的项目", L"C:\\Nothing\\*.*", true);
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(tree.shownFromTop.load(), 0u);  // nothing found: the top alone
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(tree.shownFromTop.load(), temp->itemNode);
+}
+
 TEST_F(WorkflowTest, CleanMarksAnItemOnce) {
   AddStandardItems();
   Run(&ScanWorkflow::StartScan);

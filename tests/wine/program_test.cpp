@@ -407,6 +407,22 @@ TEST_F(Program, ClosingDuringALongScanEndsTheProgramPromptlyAndLeavesItsFilesWho
   EXPECT_TRUE(fs::exists(junk_ / L"folder 0" / L"junk0.tmp"));  // a scan deletes nothing
 }
 
+TEST_F(Program, EscapeKeepsTheWindowAndItsScanWhileAltF4ClosesIt) {
+  MakeJunk(20);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  const size_t listed = tree_->Children(tree_->Item(L"用户临时文件")).size();
+  ASSERT_GE(listed, 20u);
+  PostMessageW(GetDlgItem(window_, IDC_TREE), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(GetDlgItem(window_, IDC_TREE), WM_KEYUP, VK_ESCAPE, 0);
+  EXPECT_FALSE(Ended(2s)) << "Escape closed the window";
+  EXPECT_EQ(tree_->Children(tree_->Item(L"用户临时文件")).size(), listed);
+  EXPECT_TRUE(Visible(IDC_CLEAN));
+  PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);  // what Alt+F4 sends
+  EXPECT_TRUE(Ended(10s)) << "Alt+F4 did not close the window";
+}
+
 TEST_F(Program, SecondStartBringsTheFirstWindowToTheFront) {
   Start();
   ShowWindow(window_, SW_MINIMIZE);

@@ -247,6 +247,9 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
     case kMsgShowBrowserNotice:
       workflow.ShowBrowserNotice();
       return true;
+    case WM_CLOSE:  // the close box and Alt+F4 close the window; Escape does not (IDCANCEL)
+      EndDialog(hwnd(), IDCANCEL);
+      return true;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != IDM_ABOUT) return false;
       CAboutDlg().DoModal(hwnd());
@@ -316,8 +319,7 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
     case IDM_LOCATE_IN_REGISTRY:
       LocateInRegistryEditor(tree);
       break;
-    case IDCANCEL:  // the close box, Escape and Alt+F4
-      EndDialog(hwnd(), IDCANCEL);
+    case IDCANCEL:  // Escape: a slip of the finger must not throw a scan away
       break;
     default:
       break;  // Return does not close the window

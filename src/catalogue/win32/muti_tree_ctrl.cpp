@@ -122,4 +122,9 @@ void CMutiTreeCtrl::SetRedraw(bool redraw) {
 
 void CMutiTreeCtrl::Batch(const std::function<void()>& calls) { RunOnWindowThread(calls); }
 
+void CMutiTreeCtrl::ShowTop(TreeItem inView) {
+  if (const HTREEITEM top = TreeView_GetRoot(hwnd())) TreeView_SelectSetFirstVisible(hwnd(), top);
+  if (inView) TreeView_EnsureVisible(hwnd(), Handle(inView));
+}
+
 void CMutiTreeCtrl::Repaint() { RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }

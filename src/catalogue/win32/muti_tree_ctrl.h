@@ -48,6 +48,7 @@ class CMutiTreeCtrl : public ISelectionTree, public CWindowHook {
   void Collapse(TreeItem item) override;
   void SetRedraw(bool redraw) override;
   void Repaint() override;
+  void ShowTop(TreeItem inView) override;
   void Batch(const std::function<void()>& calls) override;
 
   // The node and hit-test flags of the last left-button press.
