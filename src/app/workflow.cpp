@@ -211,11 +211,17 @@ void ScanWorkflow::EndRegistryBackup(const CRegistryBackupFile& backup) {
   if (!backup.Path().empty()) PruneRegistryBackups(RegistryBackupFolder(), kRegistryBackupsKept, backup.Path());
 }
 
+void ScanWorkflow::OnCleaning(const ICleanerBase& item) {
+  RunTotals soFar = cleanedBeforeItem_;
+  soFar.AddCleaned(item.cleaned, itemBeforeClean_);
+  OnStatus(FormatCleanProgress(item.title, soFar.registry, soFar.files, soFar.folders, soFar.bytes));
+}
+
 void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {
   countersNotSaved_ = !AddToClearedCounters(totals.files, double(totals.bytes));
-  ShowSummary(
-      totals, 0,
-      std::wstring(backupFailed ? kRegistryBackupFailedText : L"") + (countersNotSaved_ ? kSettingsNotSavedText : L""));
+  ShowSummary(totals, 0,
+              std::wstring(run_.StopRequested() ? kStoppedText : L"") +
+                  (backupFailed ? kRegistryBackupFailedText : L"") + (countersNotSaved_ ? kSettingsNotSavedText : L""));
 }
 
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes) {
@@ -267,6 +273,8 @@ void ScanWorkflow::ScanWorker() {
       // The registry and recycle-bin cleaners clean here; a file cleaner has deleted
       // its findings as they were reported. What counts is what was deleted, and a
       // label that shows what was found must not hide what could not be deleted.
+      cleanedBeforeItem_ = totals;
+      itemBeforeClean_ = item->cleaned;
       item->Clean(nullptr);
       totals.AddCleaned(item->cleaned);
       if (item->cleaned.left > 0) tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, false));
@@ -293,7 +301,7 @@ void ScanWorkflow::ScanWorker() {
 void ScanWorkflow::CleanWorker() {
   cleanLog.AppendCleaningTimeLine();
   const std::unique_ptr<CRegistryBackupFile> backup = StartRegistryBackup();
-  ShowButtons({RunButton::Clean}, {RunButton::Scan, RunButton::Pause, RunButton::Stop});
+  ShowButtons({RunButton::Stop}, {RunButton::Clean, RunButton::Scan, RunButton::Pause});
   tree_.SetRedraw(false);
   RunTotals totals;
   for (const auto& item : items) {
@@ -301,6 +309,8 @@ void ScanWorkflow::CleanWorker() {
     item->run = &run_;
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     const CleanedTotals before = item->cleaned;
+    cleanedBeforeItem_ = totals;
+    itemBeforeClean_ = before;
     if (listsFindingsInTree)
       item->Clean(&tree_);
     else

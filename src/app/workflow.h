@@ -76,6 +76,7 @@ class ScanWorkflow : public IScanEvents {
   void OnScanning(const ICleanerBase& item, const std::wstring& where) override;
   void OnItemText(const ICleanerBase& item, const std::wstring& label) override;
   void OnStatus(const std::wstring& text) override;
+  void OnCleaning(const ICleanerBase& item) override;
 
   bool IsRunning() const { return workerActive_.load(); }
   // A stop (or pause) was asked for and no run has started since.
@@ -176,5 +177,9 @@ class ScanWorkflow : public IScanEvents {
     uint64_t tag;
   };
   std::vector<PendingFinding> pendingFindings_;
+  // What the cleaning run deleted before the item in hand, and that item's totals before
+  // its clean began: the progress line adds the item's deletions since (worker thread).
+  RunTotals cleanedBeforeItem_;
+  CleanedTotals itemBeforeClean_;
   std::chrono::steady_clock::time_point pendingSince_;
 };

@@ -58,6 +58,7 @@ void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const s
     for (const Listed& listed : chunk)
       if (findings[listed.index].IsPending()) ticked.push_back(listed.index);
     clean(ticked);
+    if (IScanEvents* events = Events()) events->OnCleaning(*this);
     if (tree)
       tree->Batch([&] {
         for (const Listed& listed : chunk)

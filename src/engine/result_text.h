@@ -13,3 +13,8 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
 std::wstring FormatRegistryTotals(uint32_t entries);
 // The status line at the end of a run, in the scan wording when scanOnly is non-zero.
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);
+// The status line while a clean runs: the item in hand and what the run deleted so far.
+std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
+                                 uint64_t bytes);
+// Put before the summary of a cleaning run that was stopped: what it did until then.
+inline constexpr wchar_t kStoppedText[] = L"已停止，";

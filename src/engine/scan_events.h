@@ -20,4 +20,7 @@ class IScanEvents {
   virtual void OnItemText(const ICleanerBase& item, const std::wstring& label) = 0;
   // A line for the status bar, as it stands.
   virtual void OnStatus(const std::wstring& text) = 0;
+  // A clean of the item's findings has got this far (its cleaned totals), every few
+  // hundred entries.
+  virtual void OnCleaning(const ICleanerBase&) {}
 };

@@ -15,7 +15,12 @@ namespace {
 
 class RecordingView : public WorkflowView {
  public:
-  void SetStatusText(const std::wstring& text) override { Record(L"status:" + text); }
+  void SetStatusText(const std::wstring& text) override {
+    Record(L"status:" + text);
+    if (onStatus) onStatus(text);
+  }
+  // Called with each status line, on the thread that set it.
+  std::function<void(const std::wstring&)> onStatus;
   void ShowButton(RunButton button, bool show) override {
     static const std::map<RunButton, int> kIds = {{RunButton::Scan, IDC_SCAN},
                                                   {RunButton::OneClick, IDC_ONE_CLICK},
@@ -220,6 +225,28 @@ TEST_F(WorkflowTest, AfterAScanTheListShowsItsTopAndTheFirstItemThatFoundSomethi
   AddStandardItems();
   Run(&ScanWorkflow::StartScan);
   EXPECT_EQ(tree.shownFromTop.load(), temp->itemNode);
+}
+
+TEST_F(WorkflowTest, ACleanShowsItsProgressAndItsStopButtonAndAStopSaysSo) {
+  for (int i = 0; i < 600; ++i) fs.AddFile(kTemp + L"\\f" + std::to_wstring(i) + L".tmp", 10);
+  temp = AddFileCleaner(L"用户临时文件", kTemp + L"\\*.*", true);
+  Run(&ScanWorkflow::StartScan);
+  std::wstring progress;
+  std::vector<int> shownWhileCleaning;
+  view.onStatus = [&](const std::wstring& text) {
+    if (!progress.empty() || text.rfind(L"正在清理: ", 0) != 0) return;
+    progress = text;
+    shownWhileCleaning = view.Shown();
+    workflow.StopRun();  // between two entries
+  };
+  Run(&ScanWorkflow::StartClean);
+  view.onStatus = nullptr;
+  EXPECT_EQ(progress, L"正在清理: 用户临时文件  已删除 0 条注册表信息, 256 个文件, 0 个文件夹, 共 2.50 KB");
+  EXPECT_EQ(shownWhileCleaning, (std::vector<int>{IDC_ONE_CLICK, IDC_STOP}));
+  EXPECT_EQ(view.LastStatus(), L"已停止，共清理 0 条注册表信息, 256 个文件, 0 个文件夹, 共 2.50 KB (2560 字节)\n");
+  EXPECT_EQ(tree.Children(temp->itemNode).size(), 344u);  // the rest stays listed
+  EXPECT_EQ(GetClearedCount(), 256);
+  EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_SCAN, IDC_ONE_CLICK}));
 }
 
 TEST_F(WorkflowTest, CleanMarksAnItemOnce) {
