@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   if (window) fs::copy_file(FromUnix(argv[1]), home / L"QuibCleaner.exe");
   fs::copy_file(FromUnix(argv[2]), home / L"quibclean.exe");
   TickOnly(home / L"config.ini", {L"ScanUserTempFile"});
+  CleanWithoutAsking(home / L"config.ini");
   std::printf("%d files in %d folders of the temporary folder: %d findings\n", kFolders * kFilesPerFolder, kFolders,
               kFindings);
 

@@ -9,7 +9,8 @@
 inline constexpr wchar_t kSettingsSection[] = L"Contribution";
 // The keys of config.ini besides the items' tick states (each item's settings key), each
 // named here alone.
-inline constexpr wchar_t kShowScanTitleKey[] = L"ShowScanTitle";  // 1: the browser notice is not shown again
+inline constexpr wchar_t kShowScanTitleKey[] = L"ShowScanTitle";    // 1: the browser notice is not shown again
+inline constexpr wchar_t kNoCleanConfirmKey[] = L"NoCleanConfirm";  // 1: a clean starts without asking first
 inline constexpr wchar_t kClearedCountKey[] = L"JunkFilesClearedCount";
 inline constexpr wchar_t kClearedSizeKey[] = L"JunkFilesClearedSize";
 

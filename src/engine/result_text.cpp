@@ -46,16 +46,18 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
 
 std::wstring FormatRegistryTotals(uint32_t entries) { return platform::FormatText(L"(共%d条注册表)", int(entries)); }
 
-std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
-                                 uint64_t bytes) {
-  static constexpr const wchar_t* kFormats[] = {
-      L"正在清理: %ls  已删除 %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f MB",
-      L"正在清理: %ls  已删除 %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f KB",
-      L"正在清理: %ls  已删除 %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.0f 字节",
-  };
+std::wstring FormatSize(uint64_t bytes) {
+  static constexpr const wchar_t* kFormats[] = {L"%.2f MB", L"%.2f KB", L"%.0f 字节"};
   const double size = double(bytes);
   const Unit unit = UnitFor(size);
-  return platform::FormatText(kFormats[int(unit)], item.c_str(), registryEntries, files, folders, Scaled(size, unit));
+  return platform::FormatText(kFormats[int(unit)], Scaled(size, unit));
+}
+
+std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
+                                 uint64_t bytes) {
+  return platform::FormatText(L"正在清理: %ls  已删除 %d 条注册表信息, %d 个文件, %d 个文件夹, 共 ", item.c_str(),
+                              registryEntries, files, folders) +
+         FormatSize(bytes);
 }
 
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly) {

@@ -13,6 +13,8 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
 std::wstring FormatRegistryTotals(uint32_t entries);
 // The status line at the end of a run, in the scan wording when scanOnly is non-zero.
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);
+// A size as the summaries give it: "12.34 MB", "1.50 KB" or "512 字节".
+std::wstring FormatSize(uint64_t bytes);
 // The status line while a clean runs: the item in hand and what the run deleted so far.
 std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
                                  uint64_t bytes);

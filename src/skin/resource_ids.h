@@ -7,6 +7,7 @@
 #define IDS_ABOUT 101
 #define IDD_MAIN 102
 #define IDD_BROWSER_NOTICE 205
+#define IDD_CLEAN_CONFIRM 206
 #define IDM_ABOUT 16  // the about box's command in the system menu
 #define IDM_NODE_MENU 182
 #define IDM_TREE_MENU 204
@@ -26,8 +27,9 @@
 #define IDC_RECOMMENDED 1026
 #define IDC_PROMO 1030
 
-// The browser-running notice's control.
+// The browser-running notice's and the clean confirmation's controls.
 #define IDC_DO_NOT_SHOW_AGAIN 1025
+#define IDC_CONFIRM_TEXT 1031
 
 // The commands of the tree's context menus: on a node, and outside the nodes.
 #define IDM_OPEN_CONTAINING_FOLDER 32772

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "app/clean_confirmation.h"
 #include "catalogue/memory_tree.h"
 #include "engine/recycle_bin.h"
 #include "registry/registry_data.h"
@@ -149,7 +150,9 @@ class WorkflowTest : public EngineTest {
     memory.recycleBin.bytes = 2048;
     temp = AddFileCleaner(L"用户临时文件", kTemp + L"\\*.*", true);
     updates = AddFileCleaner(L"Windows更新补丁", kDownload + L"\\*.*", false);
-    bin = Add(std::make_unique<RecycleBin>(CleanerItemDesc{}), true);
+    CleanerItemDesc binDesc;
+    binDesc.settingsKey = L"ScanRecycleBin";
+    bin = Add(std::make_unique<RecycleBin>(binDesc), true);
   }
   // The texts of the item's findings, in order.
   std::vector<std::wstring> Listed(TreeItem item) {
@@ -247,6 +250,23 @@ TEST_F(WorkflowTest, ACleanShowsItsProgressAndItsStopButtonAndAStopSaysSo) {
   EXPECT_EQ(tree.Children(temp->itemNode).size(), 344u);  // the rest stays listed
   EXPECT_EQ(GetClearedCount(), 256);
   EXPECT_EQ(view.Shown(), (std::vector<int>{IDC_SCAN, IDC_ONE_CLICK}));
+}
+
+TEST_F(WorkflowTest, TheConfirmationNamesWhatWillGoAndWarnsWhereItMatters) {
+  EXPECT_EQ(CleanConfirmationText(workflow.items, tree, false), L"");  // no item at all
+  AddStandardItems();
+  EXPECT_EQ(
+      CleanConfirmationText(workflow.items, tree, false),
+      L"将清理以下项目：\r\n用户临时文件、回收站\r\n\r\n请注意：\r\n· 回收站将被清空，其中的文件无法再恢复。\r\n");
+  Run(&ScanWorkflow::StartScan);
+  const TreeItem kept = tree.Children(temp->itemNode).front();  // a.tmp, 100 bytes
+  ClickCheckBox(tree, kept);
+  EXPECT_EQ(CleanConfirmationText(workflow.items, tree, true),
+            L"将清理以下项目：\r\n用户临时文件、回收站\r\n共删除 5 个文件和文件夹、0 条注册表信息，3.95 KB。\r\n"
+            L"\r\n请注意：\r\n· 回收站将被清空，其中的文件无法再恢复。\r\n");
+  SetItemCheck(tree, bin->itemNode, 0);
+  for (TreeItem node : tree.Children(temp->itemNode)) SetItemCheck(tree, node, 0);
+  EXPECT_EQ(CleanConfirmationText(workflow.items, tree, true), L"");  // nothing ticked is left to clean
 }
 
 TEST_F(WorkflowTest, CleanMarksAnItemOnce) {

@@ -37,6 +37,12 @@ inline void TickOnly(const std::filesystem::path& ini, std::initializer_list<con
   }
 }
 
+// Cleans start without the confirmation first: the runs timed and checked press a button
+// and wait for the summary. The confirmation has a test of its own.
+inline void CleanWithoutAsking(const std::filesystem::path& ini) {
+  WritePrivateProfileStringW(L"Contribution", L"NoCleanConfirm", L"1", ini.c_str());
+}
+
 // One running copy of the program; ended by force if still running when destroyed.
 class RunningProgram {
  public:

@@ -173,7 +173,11 @@ class Program : public ::testing::Test {
   }
 
   // Only these items ticked: the settings file is written before the program starts.
-  void TickOnly(std::initializer_list<const wchar_t*> keys) { quib_driver::TickOnly(folder_ / L"config.ini", keys); }
+  // Cleans start without asking, unless the test asks for the confirmation itself.
+  void TickOnly(std::initializer_list<const wchar_t*> keys) {
+    quib_driver::TickOnly(folder_ / L"config.ini", keys);
+    quib_driver::CleanWithoutAsking(folder_ / L"config.ini");
+  }
 
   void Start() {
     ASSERT_TRUE(program_.Start(folder_ / L"QuibCleaner.exe")) << "no window";
@@ -405,6 +409,61 @@ TEST_F(Program, ClosingDuringALongScanEndsTheProgramPromptlyAndLeavesItsFilesWho
   EXPECT_EQ(program_.ExitCode(), 0u);
   EXPECT_EQ(Setting(L"ScanUserTempFile"), L"2");
   EXPECT_TRUE(fs::exists(junk_ / L"folder 0" / L"junk0.tmp"));  // a scan deletes nothing
+}
+
+TEST_F(Program, ACleanAsksFirstAndACancelledOneDeletesNothing) {
+  const std::vector<fs::path> junk = MakeJunk(12);
+  TickOnly({L"ScanUserTempFile", L"ScanRecycleBin"});
+  WritePrivateProfileStringW(L"Contribution", L"NoCleanConfirm", nullptr, (folder_ / L"config.ini").c_str());
+  Start();
+  auto confirmation = [&] {
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = FindWindowW(nullptr, L"清理确认")) != nullptr && IsWindowVisible(dialog); }, 10s);
+    return dialog;
+  };
+  auto text = [](HWND dialog) {
+    wchar_t buffer[1024] = {};
+    GetDlgItemTextW(dialog, IDC_CONFIRM_TEXT, buffer, 1024);
+    return std::wstring(buffer);
+  };
+  auto cancel = [&](HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+    Sleep(500);
+    for (const fs::path& file : junk) EXPECT_TRUE(fs::exists(file)) << file.string();
+  };
+
+  // A one-click run names the ticked items and warns of the recycle bin.
+  Press(IDC_ONE_CLICK);
+  HWND dialog = confirmation();
+  ASSERT_TRUE(dialog) << "no confirmation";
+  EXPECT_NE(text(dialog).find(L"用户临时文件、回收站"), std::wstring::npos) << text(dialog);
+  EXPECT_NE(text(dialog).find(L"回收站将被清空"), std::wstring::npos) << text(dialog);
+  SaveSettledScreenshot(dialog, "clean-confirmation.bmp");
+  ASSERT_NO_FATAL_FAILURE(cancel(dialog));
+  EXPECT_FALSE(Visible(IDC_STOP));  // no run started
+
+  // A clean of the scan says how much goes (the bin is empty here: it is not named).
+  RunAndWait(IDC_SCAN, kScanSummary);
+  Press(IDC_CLEAN);
+  dialog = confirmation();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(text(dialog).find(L"将清理以下项目：\r\n用户临时文件\r\n共删除 "), 0u) << text(dialog);
+  ASSERT_NO_FATAL_FAILURE(cancel(dialog));
+  EXPECT_EQ(Status().rfind(kScanSummary, 0), 0u) << Status();
+
+  // Confirmed, with the box ticked: the clean runs, and the next starts without asking.
+  Press(IDC_CLEAN);
+  dialog = confirmation();
+  ASSERT_TRUE(dialog);
+  SendMessageW(GetDlgItem(dialog, IDC_DO_NOT_SHOW_AGAIN), BM_CLICK, 0, 0);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(kCleanSummary, 0) == 0; }, 60s)) << Status();
+  for (const fs::path& file : junk) EXPECT_FALSE(fs::exists(file)) << file.string();
+  EXPECT_EQ(Setting(L"NoCleanConfirm"), L"1");
+  MakeJunk(3);
+  RunAndWait(IDC_SCAN, kScanSummary);
+  RunAndWait(IDC_CLEAN, kCleanSummary);  // no confirmation in the way
 }
 
 TEST_F(Program, EscapeKeepsTheWindowAndItsScanWhileAltF4ClosesIt) {

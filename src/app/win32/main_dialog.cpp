@@ -3,8 +3,10 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "app/clean_confirmation.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
+#include "app/win32/clean_confirm_dlg.h"
 #include "app/win32/context_actions.h"
 #include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
@@ -286,10 +288,10 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
       workflow.StartScan();
       break;
     case IDC_ONE_CLICK:
-      workflow.StartOneClickClean();
+      if (ConfirmClean(false)) workflow.StartOneClickClean();
       break;
     case IDC_CLEAN:
-      workflow.StartClean();
+      if (ConfirmClean(true)) workflow.StartClean();
       break;
     case IDC_PAUSE:
       workflow.PauseRun();
@@ -412,6 +414,17 @@ void CQuibCleanerDlg::ShowBrowserNoticeDialog() {
   CQuibTitleDlg notice;
   notice.DoModal(hwnd());
   ReportSettingsSaved(notice.choiceSaved);
+}
+
+bool CQuibCleanerDlg::ConfirmClean(bool ofTheScan) {
+  // A run going on ignores the command anyway, and its findings are not to be read now.
+  if (workflow.IsRunning() || ReadSettingBool(kNoCleanConfirmKey, false)) return true;
+  std::wstring text = CleanConfirmationText(workflow.items, tree, ofTheScan);
+  if (text.empty()) return true;  // nothing ticked to delete: the run says so itself
+  CCleanConfirmDlg confirm(std::move(text));
+  const bool confirmed = confirm.DoModal(hwnd()) == IDOK;
+  ReportSettingsSaved(confirm.choiceSaved);
+  return confirmed;
 }
 
 void CQuibCleanerDlg::ReportSettingsSaved(bool saved) {

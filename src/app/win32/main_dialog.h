@@ -68,6 +68,9 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   void ShowNewestStatus();
   // Says on the status line that a change of config.ini was lost.
   void ReportSettingsSaved(bool saved);
+  // Asks before a clean (ofTheScan) or a one-click run deletes anything, unless the user
+  // chose not to be asked; true to go on.
+  bool ConfirmClean(bool ofTheScan);
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
   CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;
