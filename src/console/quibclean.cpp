@@ -540,26 +540,26 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
 // way only keys of the registry areas the items clean are written, and no value that
 // is there already is replaced.
 int Restore(const Request& request, ConsoleOutput& output) {
-  const std::optional<RegBackupRead> read = ReadRegBackupAt(platform::FromUtf8(request.restorePath));
-  if (!read) {
-    output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
-               std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
-    return kBadInput;
-  }
-  const RegBackupRead& backup = *read;
-  if (!backup.isBackup && !request.anyFile) {
-    output.Err("quibclean: '" + request.restorePath +
-               "' is not a registry backup written by QuibCleaner; nothing was restored. To import it anyway, "
-               "add --any-file: only keys of the registry areas the items clean are written, and no value that is "
-               "there already is replaced.\n");
-    return kBadInput;
+  RegBackupRead backup;
+  switch (ReadBackupToRestore(platform::FromUtf8(request.restorePath), request.anyFile, backup)) {
+    case BackupRefusal::None:
+      break;
+    case BackupRefusal::Unreadable:
+      output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
+                 std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
+      return kBadInput;
+    case BackupRefusal::NotABackup:
+      output.Err("quibclean: '" + request.restorePath +
+                 "' is not a registry backup written by QuibCleaner; nothing was restored. To import it anyway, "
+                 "add --any-file: only keys of the registry areas the items clean are written, and no value that "
+                 "is there already is replaced.\n");
+      return kBadInput;
+    case BackupRefusal::Malformed:
+      output.Err("quibclean: '" + request.restorePath +
+                 "' is not a well-formed registry export: " + Utf8(backup.parse.error) + "; nothing was restored.\n");
+      return kBadInput;
   }
   const RegFileParse& parsed = backup.parse;
-  if (!parsed.error.empty()) {
-    output.Err("quibclean: '" + request.restorePath + "' is not a well-formed registry export: " + Utf8(parsed.error) +
-               "; nothing was restored.\n");
-    return kBadInput;
-  }
   const auto lock = platform::System().TakeLock(kRunLockName, 0);
   if (!lock) return RefuseAnotherRun(output);
   const RegistryRestore restored = ImportRegFileKeys(parsed.keys);

@@ -6,6 +6,15 @@
 #include "platform/text.h"
 #include "registry/registry_items.h"
 
+BackupRefusal ReadBackupToRestore(const std::wstring& path, bool anyFile, RegBackupRead& read) {
+  std::optional<RegBackupRead> file = ReadRegBackupAt(path);
+  if (!file) return BackupRefusal::Unreadable;
+  read = std::move(*file);
+  if (!read.isBackup && !anyFile) return BackupRefusal::NotABackup;
+  if (!read.parse.error.empty()) return BackupRefusal::Malformed;
+  return BackupRefusal::None;
+}
+
 RegistryRestore ImportRegFileKeys(const std::vector<RegFileKey>& keys) {
   RegistryRestore restored;
   std::set<std::wstring> keysSeen;  // a key may have several sections; it counts once

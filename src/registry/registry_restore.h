@@ -18,6 +18,11 @@ struct RegistryRestore {
   std::vector<std::wstring> existing;
   bool Complete() const { return failed.empty() && outside.empty() && existing.empty(); }
 };
+// Why a file is not restored, or None: it could be read, it is a backup this program
+// wrote (unless anyFile), and it is a well-formed export. Nothing is touched either way.
+enum class BackupRefusal { None, Unreadable, NotABackup, Malformed };
+BackupRefusal ReadBackupToRestore(const std::wstring& path, bool anyFile, RegBackupRead& read);
+
 // Creates every key of the file that lies in the registry areas the items clean, and
 // sets every value of it, in file order, exactly as the file gives it; a value already
 // there under the same name is kept, never replaced.

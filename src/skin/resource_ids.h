@@ -42,6 +42,8 @@
 // Two more commands that select the recommended items, with no menu item of their own.
 #define IDM_NODE_RECOMMENDED 32775
 #define IDM_TREE_RECOMMENDED_TOO 32786
+// The registry group's command: put back what the last registry clean deleted.
+#define IDM_UNDO_REGISTRY_CLEAN 32790
 
 // The program's icon, the skinned buttons' hand cursor and the tree's tick states.
 #define IDI_PROGRAM 128

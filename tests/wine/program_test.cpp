@@ -466,6 +466,33 @@ TEST_F(Program, ACleanAsksFirstAndACancelledOneDeletesNothing) {
   RunAndWait(IDC_CLEAN, kCleanSummary);  // no confirmation in the way
 }
 
+TEST_F(Program, UndoFromTheRegistryGroupPutsBackWhatTheLastCleanDeleted) {
+  SetTypedUrl(L"url8", L"http://undo.example.com/");
+  TickOnly({L"ScanSeAddressHistory"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  RunAndWait(IDC_CLEAN, kCleanSummary);
+  ASSERT_FALSE(TypedUrlPresent(L"url8"));
+  auto askAndAnswer = [&](int answer) {
+    PostMessageW(window_, WM_COMMAND, IDM_UNDO_REGISTRY_CLEAN, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (box = FindWindowW(nullptr, L"撤销上次注册表清理")) && IsWindowVisible(box); }, 10s))
+        << "no confirmation";
+    PostMessageW(box, WM_COMMAND, answer, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10s));
+  };
+  ASSERT_NO_FATAL_FAILURE(askAndAnswer(IDCANCEL));
+  Sleep(500);
+  EXPECT_FALSE(TypedUrlPresent(L"url8"));  // cancelled: nothing put back
+  ASSERT_NO_FATAL_FAILURE(askAndAnswer(IDOK));
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"已从备份恢复", 0) == 0; }, 10s)) << Status();
+  wchar_t url[64] = {};
+  DWORD size = sizeof(url);
+  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kTypedUrls, L"url8", RRF_RT_REG_SZ, nullptr, url, &size), 0);
+  EXPECT_EQ(std::wstring(url), L"http://undo.example.com/");
+}
+
 TEST_F(Program, EscapeKeepsTheWindowAndItsScanWhileAltF4ClosesIt) {
   MakeJunk(20);
   TickOnly({L"ScanUserTempFile"});

@@ -3,7 +3,10 @@
 #include <tlhelp32.h>
 
 #include "app/node_paths.h"
+#include "app/settings.h"
+#include "catalogue/scan_catalogue.h"
 #include "platform/win32/unique_handle.h"
+#include "registry/registry_backup.h"
 #include "skin/resource_ids.h"
 
 using platform::win32::UniqueFile;
@@ -97,7 +100,15 @@ void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree) {
   HMENU menu = nullptr;
   if (node && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON))) {
     tree.SelectItem(node);
-    menu = LoadNodeMenu(tree.GetItemText(node));
+    const std::wstring text = tree.GetItemText(node);
+    menu = LoadNodeMenu(text);
+    // The registry group (the catalogue's last) offers to undo the last registry clean.
+    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    if (popup && !tree.GetParentItem(node) && text == CatalogueGroups().back()) {
+      const bool anyBackup = !ListRegistryBackups(RegistryBackupFolder()).empty();
+      InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING | (anyBackup ? 0 : MF_GRAYED), IDM_UNDO_REGISTRY_CLEAN,
+                  L"撤销上次注册表清理");
+    }
   } else {
     menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_TREE_MENU));
   }

@@ -11,6 +11,9 @@
 #include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
 #include "engine/clean_log.h"
+#include "platform/text.h"
+#include "registry/registry_backup.h"
+#include "registry/registry_restore.h"
 #include "skin/gdi_scope.h"
 #include "skin/resource_ids.h"
 #include "skin/tooltip.h"
@@ -321,6 +324,9 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
     case IDM_LOCATE_IN_REGISTRY:
       LocateInRegistryEditor(tree);
       break;
+    case IDM_UNDO_REGISTRY_CLEAN:
+      UndoLastRegistryClean();
+      break;
     case IDCANCEL:  // Escape: a slip of the finger must not throw a scan away
       break;
     default:
@@ -425,6 +431,38 @@ bool CQuibCleanerDlg::ConfirmClean(bool ofTheScan) {
   const bool confirmed = confirm.DoModal(hwnd()) == IDOK;
   ReportSettingsSaved(confirm.choiceSaved);
   return confirmed;
+}
+
+void CQuibCleanerDlg::UndoLastRegistryClean() {
+  if (workflow.IsRunning()) return;
+  const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(RegistryBackupFolder());
+  if (backups.empty()) {
+    SetStatusText(L"没有可以撤销的注册表清理。\n");
+    return;
+  }
+  const RegistryBackupInfo& newest = backups.front();
+  RegBackupRead backup;
+  if (ReadBackupToRestore(newest.path, false, backup) != BackupRefusal::None) {
+    SetStatusText(L"注册表备份无法读取，没有恢复任何内容：" + newest.path + L"\n");
+    return;
+  }
+  const std::wstring question = L"将把上次注册表清理删除的内容恢复到注册表中（备份 " + newest.name +
+                                L"）。\n注册表中已经存在的值会保留原样。\n\n确定要撤销上次注册表清理吗？";
+  if (MessageBoxW(hwnd(), question.c_str(), L"撤销上次注册表清理", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  // One run at a time in the session: a restore must not meet a clean of the same keys.
+  const auto lock = platform::System().TakeLock(kRunLockName, 0);
+  if (!lock) {
+    SetStatusText(kAnotherRunText);
+    return;
+  }
+  const RegistryRestore restored = ImportRegFileKeys(backup.parse.keys);
+  std::wstring text =
+      platform::FormatText(L"已从备份恢复 %d 个注册表键、%d 个值", int(restored.keys), int(restored.values));
+  const size_t left = restored.failed.size() + restored.outside.size() + (backup.incomplete.empty() ? 0 : 1);
+  if (!restored.existing.empty())
+    text += platform::FormatText(L"，%d 个值已存在，保留原样", int(restored.existing.size()));
+  if (left > 0) text += platform::FormatText(L"，%d 项未能恢复", int(left));
+  SetStatusText(text + L"。备份：" + newest.path + L"\n");
 }
 
 void CQuibCleanerDlg::ReportSettingsSaved(bool saved) {

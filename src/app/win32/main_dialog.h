@@ -71,6 +71,8 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   // Asks before a clean (ofTheScan) or a one-click run deletes anything, unless the user
   // chose not to be asked; true to go on.
   bool ConfirmClean(bool ofTheScan);
+  // Puts back, after asking, what the newest registry backup holds, and says how much.
+  void UndoLastRegistryClean();
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
   CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;
