@@ -80,6 +80,7 @@ class ConsoleSystem : public platform::ISystem {
     return system_.EnvironmentVariable(name);
   }
   std::optional<platform::LocalTime> Now() override { return system_.Now(); }
+  std::optional<platform::LocalTime> LocalTimeOf(uint64_t fileTime) override { return system_.LocalTimeOf(fileTime); }
   bool IsElevated() override { return system_.IsElevated(); }
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override { return system_.ShellItemName(idList); }
   std::string ToAnsi(const std::wstring& text) override { return system_.ToAnsi(text); }

@@ -1,5 +1,6 @@
 #include "engine/result_text.h"
 
+#include "platform/platform.h"
 #include "platform/text.h"
 
 namespace {
@@ -51,6 +52,16 @@ std::wstring FormatSize(uint64_t bytes) {
   const double size = double(bytes);
   const Unit unit = UnitFor(size);
   return platform::FormatText(kFormats[int(unit)], Scaled(size, unit));
+}
+
+std::wstring FormatFindingDetails(const Finding& finding) {
+  if (finding.IsRegistry()) return finding.Shown();
+  std::wstring text = finding.kind == FindingKind::Folder ? L"文件夹" : L"大小: " + FormatSize(finding.bytes);
+  if (finding.lastWrite == 0) return text;
+  if (const std::optional<platform::LocalTime> time = platform::System().LocalTimeOf(finding.lastWrite))
+    text += platform::FormatText(L"  修改时间: %04d-%02d-%02d %02d:%02d", time->year, time->month, time->day,
+                                 time->hour, time->minute);
+  return text;
 }
 
 std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/finding.h"
+
 inline constexpr wchar_t kSkippedRunningSuffix[] = L"(相关项正在运行，跳过)";
 inline constexpr wchar_t kNeedsRightsSuffix[] = L"(部分位置需要管理员权限)";
 
@@ -15,6 +17,9 @@ std::wstring FormatRegistryTotals(uint32_t entries);
 std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);
 // A size as the summaries give it: "12.34 MB", "1.50 KB" or "512 字节".
 std::wstring FormatSize(uint64_t bytes);
+// What a finding's tooltip says: a file's size and last-write time (local), a folder's
+// time, a registry entry's place.
+std::wstring FormatFindingDetails(const Finding& finding);
 // The status line while a clean runs: the item in hand and what the run deleted so far.
 std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
                                  uint64_t bytes);

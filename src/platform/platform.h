@@ -248,6 +248,8 @@ class ISystem {
   virtual std::wstring KnownFolderPath(KnownFolder folder) = 0;  // empty when unknown
   virtual std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) = 0;
   virtual std::optional<LocalTime> Now() = 0;
+  // A file time (100 ns units since 1601, UTC) in the local time; nothing when out of range.
+  virtual std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) = 0;
   // Whether the process runs with administrator rights (elevated, where the system elevates).
   virtual bool IsElevated() = 0;
   // What the shell shows for an item ID list as the registry stores one (a file's path, or

@@ -2,6 +2,7 @@
 
 #include "engine/cleaner_base.h"
 #include "engine/result_text.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -51,4 +52,16 @@ TEST(ResultText, RunSummaryInBothWordings) {
   EXPECT_EQ(FormatRunSummary(1, 2, 3, 1048576.0, 0),
             L"共清理 1 条注册表信息, 2 个文件, 3 个文件夹, 共 1024.00 KB (1048576 字节)\n");
   EXPECT_EQ(FormatRegistryTotals(7), L"(共7条注册表)");
+}
+
+TEST_F(EngineTest, AFindingsTipGivesItsSizeAndLocalLastWriteTime) {
+  // 2026-12-13 01:05:07 UTC as a file time; the machine is 8 hours ahead of UTC.
+  constexpr uint64_t kFileTime = (uint64_t(1797123907) + 11644473600ull) * 10000000ull;
+  memory.system.utcOffsetMinutes = 8 * 60;
+  EXPECT_EQ(FormatFindingDetails(Finding::File(L"C:\\t\\a.tmp", 2560, kFileTime)),
+            L"大小: 2.50 KB  修改时间: 2026-12-13 09:05");
+  EXPECT_EQ(FormatFindingDetails(Finding::File(L"C:\\t\\b.tmp", 10)), L"大小: 10 字节");  // time not read
+  EXPECT_EQ(FormatFindingDetails(Finding::Folder(L"C:\\t\\sub", kFileTime)), L"文件夹  修改时间: 2026-12-13 09:05");
+  memory.system.utcOffsetMinutes = -2 * 60;  // back over midnight
+  EXPECT_EQ(FormatFindingDetails(Finding::Folder(L"C:\\t\\sub", kFileTime)), L"文件夹  修改时间: 2026-12-12 23:05");
 }

@@ -11,6 +11,7 @@
 #include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
 #include "engine/clean_log.h"
+#include "engine/result_text.h"
 #include "platform/text.h"
 #include "registry/registry_backup.h"
 #include "registry/registry_restore.h"
@@ -197,10 +198,20 @@ void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
     const TreeItem node = tree.HitTest(point, nullptr);
     if (node && node != HoverNode) {
       HoverNode = node;
-      // An item's node shows its description; a finding's keeps the one shown before.
+      // An item's node shows its description, a finding's what it weighs and when it was
+      // last written; while a run lists findings, those are not read and the tip stays.
+      const TreeItem parent = tree.GetParentItem(node);
       for (const auto& item : workflow.items) {
-        if (item->itemNode != node) continue;
-        SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), item->description.c_str());
+        std::wstring tip;
+        if (item->itemNode == node) {
+          tip = item->description;
+        } else if (item->itemNode == parent && !workflow.IsRunning()) {
+          const uint64_t index = tree.GetItemData(node);
+          if (index < item->findings.size()) tip = FormatFindingDetails(item->findings[index]);
+        } else {
+          continue;
+        }
+        if (!tip.empty()) SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), tip.c_str());
         break;
       }
     }

@@ -207,6 +207,9 @@ class MemorySystem : public ISystem {
   std::wstring KnownFolderPath(KnownFolder folder) override;
   std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
   std::optional<LocalTime> Now() override { return now; }
+  // This model's local time is UTC shifted by utcOffsetMinutes.
+  std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) override;
+  int utcOffsetMinutes = 0;
   bool IsElevated() override { return elevated; }
   // The names given to item ID lists; any other list has none.
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override {

@@ -560,6 +560,14 @@ std::optional<LocalTime> Win32System::Now() {
                    fields.tm_hour,        fields.tm_min,     fields.tm_sec};
 }
 
+std::optional<LocalTime> Win32System::LocalTimeOf(uint64_t fileTime) {
+  FILETIME utc{DWORD(fileTime), DWORD(fileTime >> 32)};
+  SYSTEMTIME universal, local;
+  if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+    return std::nullopt;
+  return LocalTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
 std::string Win32System::ToAnsi(const std::wstring& text) {
   if (text.empty()) return std::string();
   const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);

@@ -63,6 +63,7 @@ class Win32System : public ISystem {
   std::wstring KnownFolderPath(KnownFolder folder) override;
   std::optional<std::wstring> EnvironmentVariable(const std::wstring& name) override;
   std::optional<LocalTime> Now() override;
+  std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) override;
   bool IsElevated() override;
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override;
   std::string ToAnsi(const std::wstring& text) override;
