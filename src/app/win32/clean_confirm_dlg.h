@@ -1,25 +1,19 @@
 // The confirmation before a clean or a one-click run: what will go, the warnings, 清理 or
-// 取消, and a box to start cleans without asking from then on.
+// 取消, and the notices' box to start cleans without asking from then on.
 #pragma once
 
 #include <string>
 
-#include "skin/skin_controls.h"
-#include "skin/skin_dialog.h"
+#include "app/win32/quib_title_dlg.h"
 
-class CCleanConfirmDlg : public CSkinDialog {
+class CCleanConfirmDlg : public CQuibTitleDlg {
  public:
   explicit CCleanConfirmDlg(std::wstring text);
 
-  CSkinCheck doNotShowAgain;
-  CSkinButton cleanButton;
   CSkinButton cancelButton;
-  // False when the choice could not be written to config.ini.
-  bool choiceSaved = true;
 
  protected:
   BOOL OnInitDialog() override;
-  bool OnCommand(int id, int code) override;
 
  private:
   std::wstring text_;

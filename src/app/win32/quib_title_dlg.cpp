@@ -3,7 +3,10 @@
 #include "app/settings.h"
 #include "skin/resource_ids.h"
 
-CQuibTitleDlg::CQuibTitleDlg() : CSkinDialog(IDD_BROWSER_NOTICE) {
+CQuibTitleDlg::CQuibTitleDlg() : CQuibTitleDlg(IDD_BROWSER_NOTICE, kShowScanTitleKey) {}
+
+CQuibTitleDlg::CQuibTitleDlg(UINT templateId, const wchar_t* optOutKey)
+    : CSkinDialog(templateId), optOutKey_(optOutKey) {
   doNotShowAgain.boxColour = GetSysColor(COLOR_HIGHLIGHT);
   doNotShowAgain.markColour = 0xAAAA00;
 }
@@ -18,7 +21,7 @@ bool CQuibTitleDlg::OnCommand(int id, int) {
   switch (id) {
     case IDOK:
       // Only the button stores the choice; closing the notice otherwise leaves it alone.
-      choiceSaved = SettingsKept(WriteSettingBool(kShowScanTitleKey, doNotShowAgain.checkState == 1));
+      choiceSaved = SettingsKept(WriteSettingBool(optOutKey_, doNotShowAgain.checkState == 1));
       EndDialog(hwnd(), IDOK);
       break;
     case IDCANCEL:

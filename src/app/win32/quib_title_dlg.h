@@ -1,5 +1,7 @@
 // The notice shown after a cleaning run when a browser was running: close the browsers
-// for a thorough clean, with a box to stop the notice from appearing again.
+// for a thorough clean, with a box to stop the notice from appearing again. Other notices
+// with such a box (the confirmation before a clean) are made from it with their own
+// template and settings key.
 #pragma once
 
 #include "skin/skin_controls.h"
@@ -8,6 +10,8 @@
 class CQuibTitleDlg : public CSkinDialog {
  public:
   CQuibTitleDlg();
+  // optOutKey: the config.ini key that OK sets to the box's state.
+  CQuibTitleDlg(UINT templateId, const wchar_t* optOutKey);
 
   CSkinCheck doNotShowAgain;
   CSkinButton okButton;
@@ -17,4 +21,7 @@ class CQuibTitleDlg : public CSkinDialog {
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(int id, int code) override;
+
+ private:
+  const wchar_t* optOutKey_;
 };
