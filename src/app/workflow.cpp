@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/keep_list_file.h"
 #include "app/settings.h"
 #include "engine/result_text.h"
 #include "platform/text.h"
@@ -62,12 +63,26 @@ void ScanWorkflow::WorkerMain(void (ScanWorkflow::*routine)()) {
     // start command found it free: then this one does nothing.
     const auto lock = platform::System().TakeLock(kRunLockName, 0);
     runRefused_ = !lock;
-    if (lock)
-      (this->*routine)();
-    else
+    if (!lock)
       view_.SetStatusText(kAnotherRunText);
+    else if (TakeKeepList())
+      (this->*routine)();
   }
   workerActive_ = false;  // last: a new run may start only once this one has fully ended
+}
+
+bool ScanWorkflow::TakeKeepList() {
+  const std::wstring path = KeepListPath();
+  KeepListRead read = ReadKeepList(path);
+  keepListUnreadable_ = !read.error.empty();
+  if (keepListUnreadable_) {
+    summary_ = platform::FormatText(kKeepListUnreadableText, path.c_str(), read.error.c_str());
+    OnStatus(summary_);
+    return false;
+  }
+  keepList_ = std::move(read.list);
+  run_.keep = &keepList_;
+  return true;
 }
 
 void ScanWorkflow::StartScanRun(int32_t scanOnly) {

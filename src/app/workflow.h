@@ -14,6 +14,7 @@
 #include "catalogue/selection_tree.h"
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
+#include "engine/keep_list.h"
 #include "registry/registry_backup.h"
 
 // The window message that opens the browser-running notice.
@@ -26,6 +27,10 @@ inline constexpr wchar_t kRunLockName[] = L"QuibCleaner-Run";
 inline constexpr wchar_t kAnotherRunText[] = L"另一个扫描或清理正在进行，请等它结束后再试。\n";
 // Put before the summary of a clean that left registry entries because their backup
 // could not be written.
+// What a run says, instead of running, when the keep-list is there but cannot be read:
+// its path and why.
+inline constexpr wchar_t kKeepListUnreadableText[] =
+    L"保留列表 %ls 无法读取（%ls），为免清理要保留的内容，本次没有扫描或清理任何项目。";
 inline constexpr wchar_t kRegistryBackupFailedText[] = L"注册表备份无法写入，未备份的注册表项没有删除。";
 
 // The window's buttons that the runs show and hide.
@@ -83,6 +88,9 @@ class ScanWorkflow : public IScanEvents {
   bool StopRequested() const { return run_.StopRequested(); }
   // The last start command found another run holding the run lock, and started nothing.
   bool RunRefused() const { return runRefused_.load(); }
+  // The last run did nothing: the keep-list is there but could not be read (the status
+  // line and Summary say why).
+  bool KeepListUnreadable() const { return keepListUnreadable_.load(); }
   // Findings reported by the current or last run so far; any thread may read it.
   uint64_t FindingsSoFar() const { return findingsSoFar_.load(); }
   // The item the running worker is processing (while a scan starts, the item it is
@@ -135,6 +143,9 @@ class ScanWorkflow : public IScanEvents {
   void StartWorker(void (ScanWorkflow::*routine)());
   // The worker thread: the routine, under the run lock.
   void WorkerMain(void (ScanWorkflow::*routine)());
+  // Reads the keep-list for the run; false, said on the status line, when it is there
+  // but cannot be read.
+  bool TakeKeepList();
   // A scan, or with scanOnly 0 a one-click run: the browser check comes first.
   void StartScanRun(int32_t scanOnly);
   void RunBrowserCheck();
@@ -160,6 +171,8 @@ class ScanWorkflow : public IScanEvents {
   std::thread worker_;
   std::atomic<bool> workerActive_{false};
   std::atomic<bool> runRefused_{false};
+  std::atomic<bool> keepListUnreadable_{false};
+  KeepList keepList_;  // what the user keeps, read anew at the start of every run
   std::atomic<uint64_t> findingsSoFar_{0};
   std::atomic<bool> closing_{false};
   std::atomic<const ICleanerBase*> current_{nullptr};

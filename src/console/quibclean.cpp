@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/keep_list_file.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
 #include "app/version.h"
@@ -25,6 +26,7 @@
 #include "engine/clean_log.h"
 #include "engine/result_text.h"
 #include "platform/text.h"
+#include "registry/reg_file.h"
 #include "registry/registry_backup.h"
 #include "registry/registry_restore.h"
 
@@ -131,9 +133,12 @@ struct PlanItem {
 
 struct Request {
   std::string command;
-  std::string restorePath;   // restore FILE
-  bool listBackups = false;  // restore --list
-  bool anyFile = false;      // restore --any-file
+  std::string keepAction;                // keep list|add|remove
+  std::string keepEntry;                 // keep add|remove ENTRY
+  std::optional<std::string> keepValue;  // keep add|remove --value NAME
+  std::string restorePath;               // restore FILE
+  bool listBackups = false;              // restore --list
+  bool anyFile = false;                  // restore --any-file
   Selection selection = Selection::Stored;
   std::vector<std::string> keys;
   bool json = false;
@@ -287,6 +292,14 @@ int RefuseAnotherRun(ConsoleOutput& output) {
   return kAnotherRun;
 }
 
+// Why the run just waited for did nothing, said on stderr, with its exit code; 0 when it ran.
+int RunNotDone(const ScanWorkflow& workflow, ConsoleOutput& output) {
+  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  if (!workflow.KeepListUnreadable()) return 0;
+  output.Err("quibclean: " + Utf8(workflow.Summary()) + "\n");
+  return kBadInput;
+}
+
 // Applies a plan. The plan is outside input: it can only narrow what a fresh scan of
 // its items lists now, never name a path of its own. Each item is scanned again; of its
 // fresh findings, those the plan names are ticked and the rest unticked; then the clean
@@ -296,7 +309,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
               ConsoleOutput& output) {
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  if (const int notDone = RunNotDone(workflow, output)) return notDone;
   struct Outcome {
     const PlanItem* plan;
     std::set<std::string> wanted;
@@ -320,7 +333,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     }
   workflow.StartClean();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  if (const int notDone = RunNotDone(workflow, output)) return notDone;
 
   nlohmann::json json;
   json["command"] = "clean";
@@ -453,7 +466,7 @@ int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Conso
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   view.findings = nullptr;
-  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  if (const int notDone = RunNotDone(workflow, output)) return notDone;
   report.Finish(Utf8(workflow.Summary()), view.BrowserRunning());
   return 0;
 }
@@ -464,7 +477,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
           ConsoleOutput& output) {
   workflow.StartOneClickClean();
   WaitShowingProgress(items, tree, workflow, request, output);
-  if (workflow.RunRefused()) return RefuseAnotherRun(output);
+  if (const int notDone = RunNotDone(workflow, output)) return notDone;
 
   nlohmann::json json;
   json["command"] = "clean";
@@ -590,6 +603,57 @@ int Restore(const Request& request, ConsoleOutput& output) {
   return restored.Complete() && backup.incomplete.empty() ? 0 : kEntriesLeft;
 }
 
+// Lists, adds to or removes from the keep-list beside config.ini.
+int Keep(const Request& request, ConsoleOutput& output) {
+  const std::wstring path = KeepListPath();
+  if (request.keepAction == "list") {
+    const KeepListRead read = ReadKeepList(path);
+    if (!read.error.empty()) {
+      output.Err("quibclean: the keep-list " + Utf8(path) + " cannot be read (" + Utf8(read.error) +
+                 "); no scan or clean runs until it can.\n");
+      return kBadInput;
+    }
+    nlohmann::json json = {{"command", "keep"}, {"file", Utf8(path)}, {"entries", nlohmann::json::array()}};
+    std::string text = "kept (never listed, never cleaned), from " + Utf8(path) + ":\n";
+    for (const KeptEntry& entry : read.list.Entries()) {
+      nlohmann::json kept = {
+          {"path", Utf8(entry.IsRegistry() ? RootKeyName(entry.root) + L"\\" + entry.path : entry.path)}};
+      if (entry.isValue) kept["value"] = Utf8(entry.valueName);
+      json["entries"].push_back(kept);
+      text += "  " + Utf8(KeptEntryText(entry)) + "\n";
+    }
+    if (read.list.Empty()) text += "  nothing\n";
+    output.Out(request.json ? json.dump(2) + "\n" : text);
+    return 0;
+  }
+  std::wstring line = platform::FromUtf8(request.keepEntry);
+  if (request.keepValue) line += L"\t" + platform::FromUtf8(*request.keepValue);
+  const std::optional<KeptEntry> entry = ParseKeptEntry(line);
+  if (!entry || !CanKeep(*entry) || (request.keepValue && !entry->IsRegistry())) {
+    output.Err("quibclean: '" + request.keepEntry +
+               "' is neither a full file or folder path (C:\\... or \\\\server\\share\\...) nor a registry "
+               "key below a root (HKEY_CURRENT_USER\\...); --value goes only with a key.\n");
+    return kBadInput;
+  }
+  const bool adding = request.keepAction == "add";
+  bool changed = false;
+  const std::wstring problem = ChangeKeepList(path, [&](KeepList& list) {
+    changed = adding ? list.Add(*entry) : list.Remove(*entry);
+    return changed;
+  });
+  if (!problem.empty()) {
+    output.Err("quibclean: the keep-list " + Utf8(path) + " was not changed: " + Utf8(problem) + ".\n");
+    return kEntriesLeft;
+  }
+  const std::string shown = Utf8(KeptEntryText(*entry));
+  if (!adding && !changed) {
+    output.Err("quibclean: '" + shown + "' is not in the keep-list; nothing was changed.\n");
+    return kBadInput;
+  }
+  output.Out((adding ? (changed ? "kept from now on: " : "already kept: ") : "no longer kept: ") + shown + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
@@ -641,21 +705,34 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
       ->excludes(listOption);
   restore->add_flag("--json", request.json, "print one JSON document");
   restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
+  CLI::App* keep = app.add_subcommand(
+      "keep", "the keep-list: files, folders and registry entries no scan lists and no clean deletes");
+  keep->require_subcommand(1, 1);
+  CLI::App* keepList = keep->add_subcommand("list", "what is kept");
+  keepList->add_flag("--json", request.json, "print one JSON document");
+  for (CLI::App* change : {keep->add_subcommand("add", "keep an entry from now on (a folder with all below it)"),
+                           keep->add_subcommand("remove", "no longer keep an entry")}) {
+    change->add_option("ENTRY", request.keepEntry, "a full file or folder path, or a registry key (HKEY_...\\...)")
+        ->required();
+    change->add_option("--value", request.keepValue, "one value of the registry key ENTRY, by name");
+  }
+  keep->footer("The keep-list is KeepList.txt beside config.ini; the window's menus change it too.");
   app.footer("quibclean --version prints the version.");
   if (args.size() == 1 && args.front() == "--version") {
     output.Out("quibclean " QUIB_VERSION "\n");
     return 0;
   }
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
-      args.front() != "clean" && args.front() != "restore") {
+      args.front() != "clean" && args.front() != "restore" && args.front() != "keep") {
     output.Err("quibclean: unknown command '" + args.front() +
-               "'; the commands are list, scan, clean and restore.\nRun 'quibclean --help' for the commands and "
+               "'; the commands are list, scan, clean, restore and keep.\nRun 'quibclean --help' for the commands and "
                "options.\n");
     return kBadInput;
   }
   // Arguments no command takes are gathered and refused here rather than by CLI11, which
   // would name them last first.
-  for (CLI::App* command : {&app, list, scan, clean, restore}) command->allow_extras();
+  for (CLI::App* command : {&app, list, scan, clean, restore, keep}) command->allow_extras();
+  for (CLI::App* command : keep->get_subcommands({})) command->allow_extras();
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     app.parse(reversed);
@@ -666,8 +743,11 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     }
   } catch (const CLI::CallForHelp&) {
     CLI::App* command = &app;
-    for (CLI::App* sub : {list, scan, clean, restore})
+    for (CLI::App* sub : {list, scan, clean, restore, keep})
       if (!args.empty() && args.front() == sub->get_name()) command = sub;
+    if (command == keep)
+      for (CLI::App* sub : keep->get_subcommands({}))
+        if (args.size() > 1 && args[1] == sub->get_name()) command = sub;
     output.Out(command->help());
     return 0;
   } catch (const CLI::ParseError& error) {
@@ -675,6 +755,11 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     return kBadInput;
   }
   request.command = app.get_subcommands().front()->get_name();
+  if (request.command == "keep") {
+    request.keepAction = keep->get_subcommands().front()->get_name();
+    ConsoleSystemScope system(output);
+    return Keep(request, output);
+  }
   if (request.command == "restore") {
     if (request.restorePath.empty() && !request.listBackups) {
       output.Err("quibclean: restore needs the backup FILE, or --list to see the backups.\n");

@@ -18,8 +18,9 @@ class ConsoleOutput {
 
 // Runs one command line (the arguments after the program name, UTF-8). Exit codes:
 // 0 done (a clean deleted everything it set out to delete); 1 a clean left entries
-// (held open, changed since the scan, or refused: the report says which items); 2 bad
-// input (nothing was touched); 3 another scan or clean holds the run lock (nothing was
+// (held open, changed since the scan, or refused: the report says which items), or the
+// keep-list could not be changed; 2 bad input, or a keep-list that cannot be read (nothing
+// was touched); 3 another scan or clean holds the run lock (nothing was
 // done); 4 the path-safety stop, said on stderr, after which the
 // process ends at once.
 int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output);

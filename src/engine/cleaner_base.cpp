@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/keep_list.h"
+#include "engine/protected_paths.h"
 #include "engine/result_text.h"
 #include "platform/text.h"
 
@@ -15,6 +17,12 @@ int ICleanerBase::ResetCounters() {
   findings.clear();
   scannedFolders_.clear();
   return 0;
+}
+
+bool ICleanerBase::IsKept(const Finding& finding) const { return run && run->keep && run->keep->Covers(finding); }
+
+bool ICleanerBase::PassesOver(std::wstring_view path) const {
+  return IsProtectedPath(path) || (run && run->keep && run->keep->CoversPath(path));
 }
 
 size_t ICleanerBase::ListFinding(Finding finding) {
@@ -47,12 +55,15 @@ void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const s
         for (; nextNode && chunk.size() < kChunk; nextNode = tree->GetNextSiblingItem(nextNode)) {
           const uint64_t index = tree->GetItemData(nextNode);
           if (index >= findings.size()) continue;
-          findings[index].ticked = tree->GetCheckIndex(nextNode) == kCheckTicked;
+          findings[index].ticked = tree->GetCheckIndex(nextNode) == kCheckTicked && !IsKept(findings[index]);
           chunk.push_back({nextNode, size_t(index)});
         }
       });
     } else {
-      for (; nextIndex < findings.size() && chunk.size() < kChunk; ++nextIndex) chunk.push_back({0, nextIndex});
+      for (; nextIndex < findings.size() && chunk.size() < kChunk; ++nextIndex) {
+        if (IsKept(findings[nextIndex])) findings[nextIndex].ticked = false;
+        chunk.push_back({0, nextIndex});
+      }
     }
     if (chunk.empty()) break;
     for (const Listed& listed : chunk)

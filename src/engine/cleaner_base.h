@@ -140,6 +140,10 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // the index it was listed with.
   size_t ListFinding(Finding finding);
   bool StopRequested() const { return run && run->StopRequested(); }
+  // Whether the run passes over a finding the user keeps (see KeepList::Covers).
+  bool IsKept(const Finding& finding) const;
+  // Whether the walk passes over a file or folder: protected, or kept with all below it.
+  bool PassesOver(std::wstring_view path) const;
   void ReportScanning(const std::wstring& where) {
     if (IScanEvents* events = Events()) events->OnScanning(*this, where);
   }

@@ -86,7 +86,7 @@ ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
   // the matching files of the folder itself.
   const bool allFiles = platform::EqualsNoCase(name, kAllFiles);
   if (name.find(L'*') != std::wstring_view::npos) return ScanFolder(path, allFiles);
-  if (IsProtectedPath(path)) return kScanUsable;
+  if (PassesOver(path)) return kScanUsable;
   return AccountFile(path, 0, 0, ProbeFile(path, true, deleteAsFound));
 }
 
@@ -110,13 +110,13 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
   };
   std::deque<Ahead> ahead;
   bool more = true;
-  bool keepsProtected = false;
+  bool holdsPassedOver = false;
   auto readAhead = [&] {
     for (; more && ahead.size() < kProbesAhead; more = find->Next()) {
       const platform::FindEntry& entry = find->Entry();
       if (entry.isDots || !IsPlainName(entry.Name())) continue;
-      if (IsProtectedPath(entry.fullPath)) {
-        keepsProtected = true;  // and so the folder, which cannot be emptied, is not listed
+      if (PassesOver(entry.fullPath)) {
+        holdsPassedOver = true;  // and so the folder, which cannot be emptied, is not listed
         continue;
       }
       if (!entry.isFolder) {
@@ -150,7 +150,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       result = kScanFailed;
     }
   }
-  return keepsProtected ? kScanFailed : result;
+  return holdsPassedOver ? kScanFailed : result;
 }
 
 ProbeAhead& ICleanerBase::Probes() {
@@ -180,7 +180,7 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
   do {
     if (StopRequested()) return;
     const platform::FindEntry& entry = find->Entry();
-    if (entry.isDots || !IsPlainName(entry.Name()) || IsProtectedPath(entry.fullPath)) continue;
+    if (entry.isDots || !IsPlainName(entry.Name()) || PassesOver(entry.fullPath)) continue;
     if (entry.isFolder) {
       if (entry.isReparsePoint) continue;  // see ScanPattern
       subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);

@@ -13,6 +13,7 @@
 class CCleanLog;
 class IRegistryBackup;
 class IScanEvents;
+class KeepList;
 
 // Browsers whose running makes the cookie, history, saved-form and IE items skip.
 extern const std::array<std::wstring_view, 18> BrowserProcessNames;
@@ -37,6 +38,7 @@ class RunContext {
   IScanEvents* events = nullptr;              // none: nothing is reported
   CCleanLog* log = nullptr;                   // none: deletions are not logged
   IRegistryBackup* registryBackup = nullptr;  // none: no registry finding is deleted
+  const KeepList* keep = nullptr;             // what the user keeps; none: nothing is kept
 
  private:
   std::atomic<bool> stop_{false};

@@ -1,6 +1,5 @@
 #include "platform/ini_file.h"
 
-#include <chrono>
 #include <optional>
 
 #include "platform/own_files.h"
@@ -44,7 +43,7 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   if (!before && files.GetAttributes(path_)) return false;  // there, and cannot be read
   // Gone since it was bound (removed by hand): there is nothing to tear, so the writes
   // make it anew in place, as the ini writer makes a missing file.
-  draft_ = before ? NewDraft(*before) : path_;
+  draft_ = before ? platform::NewOwnDraft(path_, *before) : path_;
   if (draft_.empty()) return false;
   writeFailed_ = false;
   changing_ = std::this_thread::get_id();
@@ -54,49 +53,11 @@ bool CIniFile::Change(const std::function<void()>& writes) const {
   } changing{changing_};
   writes();
   if (draft_ == path_) return !writeFailed_;
-  const bool replaced = !writeFailed_ && files.FlushFile(draft_) && IsOwnDraft(draft_) && ReplaceWith(draft_);
-  if (!replaced) platform::RemoveOwnFile(draft_);
-  return replaced;
-}
-
-// A draft is a file of this change's own, made new: a name already taken, by a link
-// another program planted or a draft a stopped program left, is never written through.
-// A plain file left by a stopped change is removed; a link is left alone and the next
-// name taken.
-std::wstring CIniFile::NewDraft(const std::string& contents) const {
-  platform::IFileSystem& files = platform::Files();
-  for (int attempt = 0; attempt < kDraftNames; ++attempt) {
-    std::wstring draft = path_ + L".new" + (attempt ? std::to_wstring(attempt) : L"");
-    platform::RemoveOwnFile(draft);
-    auto file = files.CreateForAppend(draft);
-    if (!file) continue;
-    const bool written = file->Write(contents.data(), contents.size()) && file->Flush() &&
-                         platform::ReachesItself(file->FinalPath(), draft);
-    file.reset();
-    if (written) return draft;
-    platform::RemoveOwnFile(draft);
+  if (writeFailed_) {
+    platform::RemoveOwnFile(draft_);
+    return false;
   }
-  return std::wstring();
-}
-
-// The draft is still the file this change made at its place: not swapped for a link
-// since, which the move would carry over config.ini.
-bool CIniFile::IsOwnDraft(const std::wstring& draft) const {
-  auto entry = platform::Files().OpenEntry(draft, platform::EntryKind::File, platform::OpenMode::Deleting);
-  return entry && platform::ReachesItself(entry->FinalPath(), draft);
-}
-
-// Another program reading config.ini holds it open without delete sharing (the ini
-// reader does, outside any change) and the replace is refused while it does: a reader
-// is done within milliseconds, so the replace is tried again for a while.
-bool CIniFile::ReplaceWith(const std::wstring& draft) const {
-  constexpr int kAttempts = 100;
-  constexpr auto kPause = std::chrono::milliseconds(20);
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (attempt) std::this_thread::sleep_for(kPause);
-    if (platform::Files().MoveOver(draft, path_)) return true;
-  }
-  return false;
+  return platform::PutDraftInPlace(draft_, path_);
 }
 
 bool CIniFile::HasSection(const std::wstring& section) const {

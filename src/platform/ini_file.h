@@ -65,12 +65,6 @@ class CIniFile {
   // The file that reads and writes reach: the copy being changed, on the thread that
   // changes it; the file itself otherwise.
   const std::wstring& Source() const;
-  std::wstring NewDraft(const std::string& contents) const;
-  bool IsOwnDraft(const std::wstring& draft) const;
-  bool ReplaceWith(const std::wstring& draft) const;
-
-  // Names tried for the draft ("config.ini.new", "config.ini.new1" ...) when one is taken.
-  static constexpr int kDraftNames = 8;
   // config.ini holds a line per item and a few more; a file far larger is not ours to copy.
   static constexpr size_t kLargestSettingsBytes = 1 << 20;
 

@@ -1,5 +1,8 @@
 #include "platform/own_files.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/text.h"
 
 namespace platform {
@@ -13,6 +16,26 @@ std::wstring ExpectedFinalPath(const std::wstring& path) {
   if (folder.empty()) return folder;
   if (folder.back() != L'\\') folder += L'\\';
   return folder.append(path, slash + 1);
+}
+
+// The draft is still the file made at its place: not swapped for a link since, which
+// the move would carry over the file.
+bool IsOwnDraft(const std::wstring& draft) {
+  auto entry = Files().OpenEntry(draft, EntryKind::File, OpenMode::Deleting);
+  return entry && ReachesItself(entry->FinalPath(), draft);
+}
+
+// Another program reading the file may hold it open without delete sharing (the ini
+// reader does) and the replace is refused while it does: a reader is done within
+// milliseconds, so the replace is tried again for a while.
+bool MoveDraftOver(const std::wstring& draft, const std::wstring& path) {
+  constexpr int kAttempts = 100;
+  constexpr auto kPause = std::chrono::milliseconds(20);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(kPause);
+    if (Files().MoveOver(draft, path)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -36,6 +59,33 @@ bool RemoveOwnFile(const std::wstring& path) {
     return false;
   entry.reset();
   return !Files().GetAttributes(path);
+}
+
+std::wstring NewOwnDraft(const std::wstring& path, const std::string& contents) {
+  constexpr int kDraftNames = 8;
+  for (int attempt = 0; attempt < kDraftNames; ++attempt) {
+    std::wstring draft = path + L".new" + (attempt ? std::to_wstring(attempt) : L"");
+    RemoveOwnFile(draft);  // a plain file a stopped change left; a link stays, and the next name is taken
+    auto file = Files().CreateForAppend(draft);
+    if (!file) continue;
+    const bool written =
+        file->Write(contents.data(), contents.size()) && file->Flush() && ReachesItself(file->FinalPath(), draft);
+    file.reset();
+    if (written) return draft;
+    RemoveOwnFile(draft);
+  }
+  return std::wstring();
+}
+
+bool PutDraftInPlace(const std::wstring& draft, const std::wstring& path) {
+  const bool replaced = Files().FlushFile(draft) && IsOwnDraft(draft) && MoveDraftOver(draft, path);
+  if (!replaced) RemoveOwnFile(draft);
+  return replaced;
+}
+
+bool ReplaceOwnFile(const std::wstring& path, const std::string& contents) {
+  const std::wstring draft = NewOwnDraft(path, contents);
+  return !draft.empty() && PutDraftInPlace(draft, path);
 }
 
 }  // namespace platform

@@ -22,4 +22,17 @@ bool IsOwnFolder(const std::wstring& folder);
 // when nothing is at path afterwards.
 bool RemoveOwnFile(const std::wstring& path);
 
+// A new file beside path holding contents, made by this call under a name of its own
+// ("path.new", "path.new1" ...): a name already taken, by a link another program planted
+// or a draft a stopped program left, is never written through. Empty when none could be
+// made.
+std::wstring NewOwnDraft(const std::wstring& path, const std::string& contents);
+// Moves a draft NewOwnDraft made (and perhaps changed since) over path, once it is on the
+// disk and still the file made at its place; removes it instead when it cannot. True
+// when path now holds it.
+bool PutDraftInPlace(const std::wstring& draft, const std::wstring& path);
+// Replaces path's contents in one step, through a draft: path is whole, old or new,
+// whenever the program stops.
+bool ReplaceOwnFile(const std::wstring& path, const std::string& contents);
+
 }  // namespace platform

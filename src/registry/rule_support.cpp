@@ -54,6 +54,7 @@ Finding KeyFinding(platform::RegistryRoot root, const std::wstring& keyPath) {
 
 void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding finding) {
   // The finding's index goes with it, so that its listed node leads back to it.
+  if (cleaner->IsKept(finding)) return;
   if (finding.registry) finding.registry->shown = shown;
   cleaner->registryCount += finding.weight;
   cleaner->ListFinding(std::move(finding));

@@ -416,3 +416,71 @@ TEST_F(QuibCleanTest, ACleanWhoseBackupCannotBeWrittenKeepsTheRegistryAndSaysSo)
   EXPECT_NE(output.out.find("registry backup could not be written"), std::string::npos) << output.out;
   EXPECT_NE(output.out.find("(1 项未清理)"), std::string::npos) << output.out;
 }
+
+TEST_F(QuibCleanTest, KeptEntriesAreNeitherListedNorCleanedAndTheListIsKeptBesideConfigIni) {
+  const std::wstring chrome = kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\");
+  const std::string keptFile = platform::ToUtf8(chrome + L"Default\\Cache\\data_0");
+  const std::string keptFolder = platform::ToUtf8(chrome + L"Profile 1\\Code Cache");
+  const std::string typedUrls = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs";
+  ASSERT_EQ(Run({"keep", "add", keptFile}), 0) << output.err;
+  EXPECT_EQ(output.out, "kept from now on: " + keptFile + "\n");
+  ASSERT_EQ(Run({"keep", "add", keptFolder + "\\"}), 0) << output.err;
+  ASSERT_EQ(Run({"keep", "add", typedUrls, "--value", "url1"}), 0) << output.err;
+  EXPECT_EQ(Run({"keep", "add", keptFile}), 0);
+  EXPECT_EQ(output.out, "already kept: " + keptFile + "\n");
+  const auto kept = Json({"keep", "list"});
+  ASSERT_EQ(kept["entries"].size(), 3u);
+  EXPECT_EQ(kept["entries"][1]["path"], keptFolder);
+  EXPECT_EQ(kept["entries"][2]["value"], "url1");
+  EXPECT_EQ(kept["file"], "C:\\QuibSafe\\KeepList.txt");
+
+  const auto scan = Json({"scan", "--items", "ScanChrome,ScanSeAddressHistory"});
+  for (const auto& finding : scan["items"][0]["findings"]) {
+    const std::string path = finding;
+    EXPECT_NE(path, keptFile);
+    EXPECT_NE(path.rfind(keptFolder, 0), 0u) << path;
+    EXPECT_NE(path, platform::ToUtf8(chrome + L"Default\\Cache")) << "it holds a kept file";
+  }
+  EXPECT_TRUE(scan["items"][1]["findings"].empty());
+  ASSERT_EQ(Run({"clean", "--items", "ScanChrome,ScanSeAddressHistory"}), 0) << output.err;
+  EXPECT_TRUE(fs.PathExists(platform::FromUtf8(keptFile)));
+  EXPECT_TRUE(fs.PathExists(platform::FromUtf8(keptFolder + "\\wasm\\index")));
+  EXPECT_FALSE(fs.PathExists(chrome + L"Default\\Cache\\f_000001"));
+  EXPECT_EQ(memory.registry.ValueNames(platform::RegistryRoot::CurrentUser,
+                                       L"Software\\Microsoft\\Internet Explorer\\TypedURLs"),
+            std::vector<std::wstring>{L"url1"});
+
+  ASSERT_EQ(Run({"keep", "remove", keptFile}), 0) << output.err;
+  EXPECT_EQ(Run({"keep", "remove", keptFile}), 2) << "no longer there";
+  EXPECT_EQ(Json({"keep", "list"})["entries"].size(), 2u);
+  ASSERT_EQ(Run({"clean", "--items", "ScanChrome"}), 0) << output.err;
+  EXPECT_FALSE(fs.PathExists(platform::FromUtf8(keptFile)));
+  for (std::vector<std::string> bad : {std::vector<std::string>{"keep", "add", "Temp\\relative"},
+                                       {"keep", "add", "C:\\Temp", "--value", "x"},
+                                       {"keep", "add"},
+                                       {"keep"}})
+    EXPECT_EQ(Run(bad), 2) << bad.size();
+}
+
+TEST_F(QuibCleanTest, AnUnreadableKeepListStopsEveryRunAndIsNeverOverwritten) {
+  const std::wstring chromeCache =
+      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_0");
+  for (const bool asFolder : {false, true}) {
+    SCOPED_TRACE(asFolder ? "a folder in its place" : "a line that is no path");
+    const std::wstring list = L"C:\\QuibSafe\\KeepList.txt";
+    fs.Remove(list);
+    if (asFolder)
+      fs.AddFolder(list);
+    else
+      fs.SetFileBytes(list, "C:\\mine\r\nmy photos\r\n");
+    EXPECT_EQ(Run({"clean", "--items", "ScanChrome"}), 2);
+    EXPECT_NE(output.err.find("保留列表 C:\\QuibSafe\\KeepList.txt 无法读取"), std::string::npos) << output.err;
+    EXPECT_TRUE(output.out.empty()) << output.out;
+    EXPECT_TRUE(fs.PathExists(chromeCache));
+    EXPECT_EQ(Run({"scan", "--json", "--items", "ScanChrome"}), 2);
+    EXPECT_TRUE(output.out.empty()) << "no report of a scan that did not run";
+    EXPECT_EQ(Run({"keep", "list"}), 2);
+    EXPECT_EQ(Run({"keep", "add", "C:\\other"}), 1);
+    if (!asFolder) EXPECT_EQ(fs.FileBytes(list), "C:\\mine\r\nmy photos\r\n");
+  }
+}

@@ -1,0 +1,79 @@
+#include "engine/keep_list.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace {
+
+// Whether path is top itself or lies below it, ignoring case as Windows names do.
+bool AtOrBelow(std::wstring_view path, std::wstring_view top) {
+  if (top.empty() || path.size() < top.size() || !platform::EqualsNoCase(path.substr(0, top.size()), top)) return false;
+  return path.size() == top.size() || top.back() == L'\\' || path[top.size()] == L'\\';
+}
+
+bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
+  if (kept.root != finding.root) return false;
+  if (finding.IsWholeKey() && AtOrBelow(kept.path, finding.path)) return true;  // the key holds it
+  if (!kept.isValue) return AtOrBelow(finding.path, kept.path);
+  return !finding.IsWholeKey() && platform::EqualsNoCase(finding.path, kept.path) &&
+         platform::EqualsNoCase(finding.ValueName(), kept.valueName);
+}
+
+}  // namespace
+
+bool KeptEntry::Names(const KeptEntry& other) const {
+  return root == other.root && isValue == other.isValue && platform::EqualsNoCase(path, other.path) &&
+         platform::EqualsNoCase(valueName, other.valueName);
+}
+
+KeptEntry KeptEntryOf(const Finding& finding) {
+  KeptEntry entry;
+  entry.path = finding.path;
+  if (finding.IsRegistry()) {
+    entry.root = finding.root;
+    entry.isValue = !finding.IsWholeKey();
+    entry.valueName = finding.ValueName();
+  }
+  return entry;
+}
+
+KeptEntry KeptFolderOf(const Finding& finding) {
+  KeptEntry entry;
+  const size_t slash = finding.path.rfind(L'\\');
+  entry.path = finding.path.substr(0, slash == std::wstring::npos ? 0 : slash);
+  return entry;
+}
+
+bool KeepList::Covers(const Finding& finding) const {
+  for (const KeptEntry& kept : entries_) {
+    if (finding.IsRegistry()) {
+      if (CoversRegistry(kept, finding)) return true;
+    } else if (!kept.IsRegistry()) {
+      if (AtOrBelow(finding.path, kept.path)) return true;
+      if (finding.kind == FindingKind::Folder && AtOrBelow(kept.path, finding.path)) return true;
+    }
+  }
+  return false;
+}
+
+bool KeepList::CoversPath(std::wstring_view path) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const KeptEntry& kept) { return !kept.IsRegistry() && AtOrBelow(path, kept.path); });
+}
+
+bool KeepList::Add(KeptEntry entry) {
+  if (entry.path.empty()) return false;
+  for (const KeptEntry& kept : entries_)
+    if (kept.Names(entry)) return false;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+bool KeepList::Remove(const KeptEntry& entry) {
+  const auto end =
+      std::remove_if(entries_.begin(), entries_.end(), [&](const KeptEntry& kept) { return kept.Names(entry); });
+  const bool removed = end != entries_.end();
+  entries_.erase(end, entries_.end());
+  return removed;
+}
