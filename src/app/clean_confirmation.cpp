@@ -36,7 +36,7 @@ Counted TickedFindings(const ICleanerBase& item, ISelectionTree& tree) {
       const uint64_t index = tree.GetItemData(node);
       if (index >= item.findings.size() || tree.GetCheckIndex(node) != kCheckTicked) continue;
       const Finding& finding = item.findings[index];
-      if (finding.IsGone()) continue;
+      if (finding.IsOffTheList()) continue;
       if (finding.IsRegistry())
         counted.registry += finding.weight;
       else

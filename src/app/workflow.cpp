@@ -85,6 +85,20 @@ bool ScanWorkflow::TakeKeepList() {
   return true;
 }
 
+size_t ScanWorkflow::TakeOffKept(const KeepList& keep) {
+  size_t taken = 0;
+  tree_.Batch([&] {
+    for (const auto& item : items) {
+      const size_t fromItem = item->TakeOffKept(keep, tree_);
+      if (!fromItem) continue;
+      taken += fromItem;
+      const bool cleanedSince = item->cleaned.DeletedAny() || item->cleaned.left > 0;
+      tree_.SetItemText(item->itemNode, cleanedSince ? FormatCleanedLabel(*item, true) : item->ScannedLabel());
+    }
+  });
+  return taken;
+}
+
 void ScanWorkflow::StartScanRun(int32_t scanOnly) {
   if (workerActive_ || closing_ || !RunLockFree()) return;
   BrowserWarningPending = 0;

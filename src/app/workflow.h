@@ -83,6 +83,10 @@ class ScanWorkflow : public IScanEvents {
   void OnStatus(const std::wstring& text) override;
   void OnCleaning(const ICleanerBase& item) override;
 
+  // The user came to keep entries: takes what the keep-list now covers off every item's
+  // list and mends the items' labels (window thread, between runs). The number taken off.
+  size_t TakeOffKept(const KeepList& keep);
+
   bool IsRunning() const { return workerActive_.load(); }
   // A stop (or pause) was asked for and no run has started since.
   bool StopRequested() const { return run_.StopRequested(); }

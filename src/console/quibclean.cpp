@@ -347,7 +347,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     const Outcome& outcome = found->second;
     std::vector<std::string> failed;
     for (const Finding& finding : item->findings)
-      if (finding.ticked && !finding.IsGone()) failed.push_back(Utf8(finding.Shown()));
+      if (finding.IsPending()) failed.push_back(Utf8(finding.Shown()));
     complete = complete && failed.empty() && outcome.skipped.empty();
     nlohmann::json skipped = nlohmann::json::array();
     const std::string label = Utf8(FormatCleanedLabel(*item, true));

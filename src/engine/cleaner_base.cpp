@@ -55,30 +55,32 @@ void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const s
         for (; nextNode && chunk.size() < kChunk; nextNode = tree->GetNextSiblingItem(nextNode)) {
           const uint64_t index = tree->GetItemData(nextNode);
           if (index >= findings.size()) continue;
-          findings[index].ticked = tree->GetCheckIndex(nextNode) == kCheckTicked && !IsKept(findings[index]);
+          findings[index].ticked = tree->GetCheckIndex(nextNode) == kCheckTicked;
           chunk.push_back({nextNode, size_t(index)});
         }
       });
     } else {
-      for (; nextIndex < findings.size() && chunk.size() < kChunk; ++nextIndex) {
-        if (IsKept(findings[nextIndex])) findings[nextIndex].ticked = false;
-        chunk.push_back({0, nextIndex});
-      }
+      for (; nextIndex < findings.size() && chunk.size() < kChunk; ++nextIndex) chunk.push_back({0, nextIndex});
     }
     if (chunk.empty()) break;
-    for (const Listed& listed : chunk)
-      if (findings[listed.index].IsPending()) ticked.push_back(listed.index);
+    for (const Listed& listed : chunk) {
+      Finding& finding = findings[listed.index];
+      // The keep-list is read anew for every run: what the user came to keep since the
+      // scan is passed over, whatever its tick.
+      if (!finding.IsOffTheList() && IsKept(finding)) finding.outcome = FindingOutcome::PassedOver;
+      if (finding.IsPending()) ticked.push_back(listed.index);
+    }
     clean(ticked);
     if (IScanEvents* events = Events()) events->OnCleaning(*this);
     if (tree)
       tree->Batch([&] {
         for (const Listed& listed : chunk)
-          if (findings[listed.index].IsGone()) tree->DeleteItem(listed.node);
+          if (findings[listed.index].IsOffTheList()) tree->DeleteItem(listed.node);
       });
   }
   uint32_t left = 0;
   for (Finding& finding : findings) {
-    if (finding.IsGone()) continue;
+    if (finding.IsOffTheList()) continue;
     ++left;  // unticked, failed, or not reached before a stop: all of it is still listed
     if (!finding.ticked)
       finding.outcome = FindingOutcome::Kept;
@@ -105,19 +107,41 @@ void ICleanerBase::DeleteFiles(IItemTree* tree) {
 
 void ICleanerBase::ReportTotals() {
   if (!Events()) return;
-  if (!countsFiles && registryCount > 0) {
-    ReportItemText(title + FormatRegistryTotals(registryCount));
-    return;
-  }
+  // An item that counts no files and found nothing keeps the label its run gave it.
+  const std::wstring label = ScannedLabel(StopRequested());
+  if (countsFiles || label != title) ReportItemText(label);
+}
+
+std::wstring ICleanerBase::ScannedLabel(bool stopped) const {
+  if (!countsFiles && registryCount > 0) return title + FormatRegistryTotals(registryCount);
   const std::wstring rights = lacksRights ? kNeedsRightsSuffix : L"";
-  if ((fileCount == 0 && folderCount == 0) || StopRequested()) {
-    if (skippedRunning)
-      ReportItemText(title + kSkippedRunningSuffix);
-    else if (countsFiles)
-      ReportItemText(title + rights);
-    return;
+  if ((fileCount == 0 && folderCount == 0) || stopped) {
+    if (skippedRunning) return title + kSkippedRunningSuffix;
+    return countsFiles ? title + rights : title;
   }
-  ReportItemText(title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0) + rights);
+  return title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0) + rights;
+}
+
+size_t ICleanerBase::TakeOffKept(const KeepList& keep, IItemTree& tree) {
+  size_t taken = 0;
+  for (TreeItem node = tree.GetChildItem(itemNode), next = 0; node; node = next) {
+    next = tree.GetNextSiblingItem(node);
+    const uint64_t index = tree.GetItemData(node);
+    if (index >= findings.size()) continue;
+    Finding& finding = findings[index];
+    if (finding.IsOffTheList() || !keep.Covers(finding)) continue;
+    finding.outcome = FindingOutcome::PassedOver;
+    if (finding.IsRegistry())
+      registryCount -= finding.weight;
+    else if (finding.kind == FindingKind::Folder)
+      --folderCount;
+    else
+      --fileCount, totalBytes -= finding.bytes;
+    if (cleaned.left > 0) --cleaned.left;
+    tree.DeleteItem(node);
+    ++taken;
+  }
+  return taken;
 }
 
 int ICleanerBase::IsProcessRunning(const std::wstring& exeName) {

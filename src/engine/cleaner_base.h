@@ -19,6 +19,7 @@ enum ScanOutcome : int32_t { kScanFailed = 0, kScanUsable = 10 };
 
 class ICleanerBase;
 class IRegistryBackup;
+class KeepList;
 
 using RegistryScanFn = void (*)(platform::RegistryRoot root, const std::wstring& keyPath, ICleanerBase* cleaner);
 // Deletes the chosen findings (indexes into cleaner->findings) and notes what became of each.
@@ -97,6 +98,11 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   virtual void CleanTicked();
   // Tells the item's final label.
   virtual void ReportTotals();
+  // The label after a scan: the title with what was found, or why nothing was.
+  std::wstring ScannedLabel(bool stopped = false) const;
+  // Takes the listed findings the keep-list now covers off the list: their nodes go, and
+  // they no longer count in the totals. The number taken off.
+  size_t TakeOffKept(const KeepList& keep, IItemTree& tree);
   virtual ~ICleanerBase() = default;
 
   // File engine: scans one pattern path ("*.*" recursively, "*.ext" in one folder, or

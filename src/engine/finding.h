@@ -22,6 +22,8 @@ enum class FindingOutcome : uint8_t {
   LeftByStop,      // the run was stopped before it was reached
   Gone,            // no longer there when the clean came to it: another item listing it too
                    // deleted it first, or another program did; neither deleted here nor left
+  PassedOver,      // the user came to keep it after the scan (the keep-list covers it now):
+                   // taken off the list, never deleted, and not left either
 };
 
 // A key of a whole-key finding as its backup holds it: what its clean may delete.
@@ -98,8 +100,10 @@ struct Finding {
   bool IsDeleted() const { return outcome == FindingOutcome::Deleted; }
   // No longer there: deleted by a clean, or found gone by one.
   bool IsGone() const { return outcome == FindingOutcome::Deleted || outcome == FindingOutcome::Gone; }
-  // Ticked and still there: what the next clean tries (again, after a failure or a stop).
-  bool IsPending() const { return ticked && !IsGone(); }
+  // No longer listed: gone, or passed over since the user keeps it.
+  bool IsOffTheList() const { return IsGone() || outcome == FindingOutcome::PassedOver; }
+  // Ticked and still listed: what the next clean tries (again, after a failure or a stop).
+  bool IsPending() const { return ticked && !IsOffTheList(); }
   const std::wstring& Shown() const { return registry ? registry->shown : path; }
   const std::wstring& ValueName() const {
     static const std::wstring kNone;

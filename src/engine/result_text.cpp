@@ -57,11 +57,16 @@ std::wstring FormatSize(uint64_t bytes) {
 std::wstring FormatFindingDetails(const Finding& finding) {
   if (finding.IsRegistry()) return finding.Shown();
   std::wstring text = finding.kind == FindingKind::Folder ? L"文件夹" : L"大小: " + FormatSize(finding.bytes);
-  if (finding.lastWrite == 0) return text;
-  if (const std::optional<platform::LocalTime> time = platform::System().LocalTimeOf(finding.lastWrite))
-    text += platform::FormatText(L"  修改时间: %04d-%02d-%02d %02d:%02d", time->year, time->month, time->day,
-                                 time->hour, time->minute);
-  return text;
+  const std::wstring modified = FormatLastWrite(finding.lastWrite);
+  return modified.empty() ? text : text + L"  修改时间: " + modified;
+}
+
+std::wstring FormatLastWrite(uint64_t fileTime) {
+  if (fileTime == 0) return {};
+  const std::optional<platform::LocalTime> time = platform::System().LocalTimeOf(fileTime);
+  if (!time) return {};
+  return platform::FormatText(L"%04d-%02d-%02d %02d:%02d", time->year, time->month, time->day, time->hour,
+                              time->minute);
 }
 
 std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,

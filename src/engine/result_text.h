@@ -20,6 +20,9 @@ std::wstring FormatSize(uint64_t bytes);
 // What a finding's tooltip says: a file's size and last-write time (local), a folder's
 // time, a registry entry's place.
 std::wstring FormatFindingDetails(const Finding& finding);
+// A last-write time (100 ns units since 1601, UTC) as local "YYYY-MM-DD hh:mm"; empty
+// when it is 0 or cannot be converted.
+std::wstring FormatLastWrite(uint64_t fileTime);
 // The status line while a clean runs: the item in hand and what the run deleted so far.
 std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntries, int32_t files, int32_t folders,
                                  uint64_t bytes);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "app/clean_confirmation.h"
+#include "app/finding_details.h"
+#include "app/keep_list_file.h"
 #include "catalogue/memory_tree.h"
 #include "engine/recycle_bin.h"
 #include "registry/registry_data.h"
@@ -267,6 +269,92 @@ TEST_F(WorkflowTest, TheConfirmationNamesWhatWillGoAndWarnsWhereItMatters) {
   SetItemCheck(tree, bin->itemNode, 0);
   for (TreeItem node : tree.Children(temp->itemNode)) SetItemCheck(tree, node, 0);
   EXPECT_EQ(CleanConfirmationText(workflow.items, tree, true), L"");  // nothing ticked is left to clean
+}
+
+TEST_F(WorkflowTest, KeepingAFindingTakesItOffTheListAndEveryCleanPassesItOver) {
+  fs.AddFile(kTemp + L"\\project\\build.log", 700);
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  ASSERT_EQ(tree.Children(temp->itemNode).size(), 5u);
+
+  // Kept from the window after the scan: its folder, and with it the folder's entries.
+  const std::wstring listPath = L"C:\\QuibSafe\\KeepList.txt";
+  ASSERT_EQ(ChangeKeepList(listPath,
+                           [&](KeepList& list) {
+                             return list.Add(KeptFolderOf(Finding::File(kTemp + L"\\project\\build.log", 700)));
+                           }),
+            L"");
+  const KeepList keep = ReadKeepList(listPath).list;
+  EXPECT_EQ(workflow.TakeOffKept(keep), 2u);
+  EXPECT_EQ(Listed(temp->itemNode),
+            (std::vector<std::wstring>{kTemp + L"\\a.tmp", kTemp + L"\\sub\\b.tmp", kTemp + L"\\sub"}));
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 2 个文件, 1 个文件夹, 2.05 KB)");
+
+  // Kept by the console between the scan and the clean: read anew, passed over though ticked.
+  ASSERT_EQ(ChangeKeepList(listPath, [&](KeepList& list) { return list.Add(*ParseKeptEntry(kTemp + L"\\a.tmp")); }),
+            L"");
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\project\\build.log"));
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\sub"));
+  EXPECT_TRUE(tree.Children(temp->itemNode).empty()) << "what is kept is no longer listed";
+  EXPECT_EQ(tree.GetItemText(temp->itemNode), L"用户临时文件(共 1 个文件, 1 个文件夹, 1.95 KB)(已清理)")
+      << "nothing is said to be left";
+
+  Run(&ScanWorkflow::StartScan);
+  EXPECT_EQ(Listed(temp->itemNode), std::vector<std::wstring>{}) << "a.tmp and project are kept; the rest is gone";
+}
+
+TEST_F(WorkflowTest, AnUnreadableKeepListStopsTheRunBeforeItTouchesAnything) {
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  fs.SetFileBytes(L"C:\\QuibSafe\\KeepList.txt", "\xFF\xFE\x41");  // half a UTF-16 unit
+  for (auto command : {&ScanWorkflow::StartClean, &ScanWorkflow::StartOneClickClean, &ScanWorkflow::StartScan}) {
+    Run(command);
+    EXPECT_TRUE(workflow.KeepListUnreadable());
+    EXPECT_EQ(view.LastStatus(),
+              L"保留列表 C:\\QuibSafe\\KeepList.txt 无法读取（不是 UTF-16 或 UTF-8 文本），为免清理要保留的内容，"
+              L"本次没有扫描或清理任何项目。");
+  }
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\a.tmp"));
+  EXPECT_EQ(memory.recycleBin.items, 3u);
+  EXPECT_EQ(tree.Children(temp->itemNode).size(), 3u) << "the scan's list stays as it was";
+  fs.Remove(L"C:\\QuibSafe\\KeepList.txt");
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_FALSE(workflow.KeepListUnreadable());
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
+}
+
+TEST_F(WorkflowTest, TheDetailsListSortsFiltersAndTicksInStepWithTheTree) {
+  fs.AddFile(kTemp + L"\\big.iso", 90000);
+  fs.AddFile(kTemp + L"\\Notes.LOG", 10);
+  AddStandardItems();
+  Run(&ScanWorkflow::StartScan);
+  FindingDetails details(*temp, tree);
+  auto column = [&](DetailColumn which) {
+    std::vector<std::wstring> cells;
+    for (size_t row = 0; row < details.Count(); ++row) cells.push_back(details.CellText(row, which));
+    return cells;
+  };
+  EXPECT_EQ(column(DetailColumn::Size),
+            (std::vector<std::wstring>{L"87.89 KB", L"1.95 KB", L"100 字节", L"10 字节", L"文件夹"}))
+      << "biggest first";
+  details.SortBy(DetailColumn::Path, false);
+  EXPECT_EQ(column(DetailColumn::Path),
+            (std::vector<std::wstring>{kTemp + L"\\a.tmp", kTemp + L"\\big.iso", kTemp + L"\\Notes.LOG",
+                                       kTemp + L"\\sub", kTemp + L"\\sub\\b.tmp"}));
+  details.Filter(L"notes.log");
+  ASSERT_EQ(details.Count(), 1u);
+  details.SetTicked(0, false);
+  EXPECT_EQ(tree.GetCheckIndex(temp->itemNode), kCheckPartial);
+  details.Filter(L"");
+  EXPECT_EQ(details.Count(), 5u);
+  EXPECT_FALSE(details.Ticked(2));
+  EXPECT_TRUE(details.Ticked(1));
+  EXPECT_EQ(details.Summary(), L"显示 5 项，共 5 项，已勾选 4 项 (89.94 KB)");
+  Run(&ScanWorkflow::StartClean);
+  EXPECT_TRUE(fs.PathExists(kTemp + L"\\Notes.LOG")) << "unticked in the list, so in the tree";
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\big.iso"));
 }
 
 TEST_F(WorkflowTest, CleanMarksAnItemOnce) {
