@@ -55,8 +55,8 @@ std::optional<KeptEntry> ParseKeptEntry(std::wstring_view text) {
       if (entry.isValue) entry.valueName = rest.substr(tab + 1);
       rest = rest.substr(0, entry.isValue ? tab : rest.size());
       while (!rest.empty() && rest.back() == L'\\') rest.remove_suffix(1);
-      if (rest.empty() || rest.find(L"\\\\") != std::wstring_view::npos) return std::nullopt;
-      entry.path = rest;
+      if (rest.empty()) return std::nullopt;
+      entry.path = CollapsedPath(rest);
       return entry;
     }
   }
@@ -64,9 +64,8 @@ std::optional<KeptEntry> ParseKeptEntry(std::wstring_view text) {
   if (!IsDriveRooted(text) && !unc) return std::nullopt;
   if (text.find_first_of(L"\t*?\"<>|") != std::wstring_view::npos) return std::nullopt;
   // A folder is kept by its name, not by a final backslash; a drive's root keeps its own.
-  while (text.size() > 3 && text.back() == L'\\') text.remove_suffix(1);
-  if (text.find(L"\\\\", 2) != std::wstring_view::npos) return std::nullopt;
-  entry.path = text;
+  entry.path = CollapsedPath(text);
+  while (entry.path.size() > 3 && entry.path.back() == L'\\') entry.path.pop_back();
   return entry;
 }
 

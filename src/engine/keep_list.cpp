@@ -6,11 +6,26 @@
 
 namespace {
 
-// Whether path is top itself or lies below it, ignoring case as Windows names do.
+// Whether path is top itself or lies below it, ignoring letter case and reading a run of
+// backslashes as one, as Windows does: a scan may list "Temp\\x" where the list keeps "Temp\x".
 bool AtOrBelow(std::wstring_view path, std::wstring_view top) {
-  if (top.empty() || path.size() < top.size() || !platform::EqualsNoCase(path.substr(0, top.size()), top)) return false;
-  return path.size() == top.size() || top.back() == L'\\' || path[top.size()] == L'\\';
+  if (top.empty()) return false;
+  size_t i = 0, j = 0;
+  while (j < top.size()) {
+    if (i >= path.size()) return false;
+    if (top[j] == L'\\') {
+      if (path[i] != L'\\') return false;
+      while (j < top.size() && top[j] == L'\\') ++j;
+      while (i < path.size() && path[i] == L'\\') ++i;
+      continue;
+    }
+    if (platform::FoldCase(path[i]) != platform::FoldCase(top[j])) return false;
+    ++i, ++j;
+  }
+  return i == path.size() || top.back() == L'\\' || path[i] == L'\\';
 }
+
+bool SamePath(std::wstring_view a, std::wstring_view b) { return AtOrBelow(a, b) && AtOrBelow(b, a); }
 
 bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
   if (kept.root != finding.root) return false;
@@ -23,13 +38,22 @@ bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
 }  // namespace
 
 bool KeptEntry::Names(const KeptEntry& other) const {
-  return root == other.root && isValue == other.isValue && platform::EqualsNoCase(path, other.path) &&
+  return root == other.root && isValue == other.isValue && SamePath(path, other.path) &&
          platform::EqualsNoCase(valueName, other.valueName);
+}
+
+std::wstring CollapsedPath(std::wstring_view path) {
+  const size_t kept = path.substr(0, 2) == L"\\\\" ? 2 : 0;  // a network path's leading pair
+  std::wstring collapsed(path.substr(0, kept));
+  for (size_t i = kept; i < path.size(); ++i)
+    if (path[i] != L'\\' || collapsed.empty() || collapsed.back() != L'\\' || collapsed.size() <= kept)
+      collapsed += path[i];
+  return collapsed;
 }
 
 KeptEntry KeptEntryOf(const Finding& finding) {
   KeptEntry entry;
-  entry.path = finding.path;
+  entry.path = finding.IsRegistry() ? finding.path : CollapsedPath(finding.path);
   if (finding.IsRegistry()) {
     entry.root = finding.root;
     entry.isValue = !finding.IsWholeKey();
@@ -41,7 +65,7 @@ KeptEntry KeptEntryOf(const Finding& finding) {
 KeptEntry KeptFolderOf(const Finding& finding) {
   KeptEntry entry;
   const size_t slash = finding.path.rfind(L'\\');
-  entry.path = finding.path.substr(0, slash == std::wstring::npos ? 0 : slash);
+  entry.path = CollapsedPath(std::wstring_view(finding.path).substr(0, slash == std::wstring::npos ? 0 : slash));
   return entry;
 }
 

@@ -23,6 +23,8 @@ struct KeptEntry {
   bool Names(const KeptEntry& other) const;
 };
 
+// A path with each run of backslashes read as one (a network path keeps its leading two).
+std::wstring CollapsedPath(std::wstring_view path);
 // What keeping a finding keeps: the file, folder, key or value itself.
 KeptEntry KeptEntryOf(const Finding& finding);
 // What keeping a file's folder keeps: the folder that holds the listed file.

@@ -8,6 +8,8 @@
 #define IDD_MAIN 102
 #define IDD_BROWSER_NOTICE 205
 #define IDD_CLEAN_CONFIRM 206
+#define IDD_FINDING_DETAILS 207
+#define IDD_KEEP_LIST 208
 #define IDM_ABOUT 16  // the about box's command in the system menu
 #define IDM_NODE_MENU 182
 #define IDM_TREE_MENU 204
@@ -31,6 +33,14 @@
 #define IDC_DO_NOT_SHOW_AGAIN 1025
 #define IDC_CONFIRM_TEXT 1031
 
+// The details list's and the keep-list dialog's controls.
+#define IDC_DETAILS_FILTER 1032
+#define IDC_DETAILS_LIST 1033
+#define IDC_DETAILS_COUNT 1034
+#define IDC_KEEP_ENTRIES 1035
+#define IDC_KEEP_NOTE 1036
+#define IDC_KEEP_REMOVE 1037
+
 // The commands of the tree's context menus: on a node, and outside the nodes.
 #define IDM_OPEN_CONTAINING_FOLDER 32772
 #define IDM_NODE_SELECT_ALL 32773
@@ -44,6 +54,12 @@
 #define IDM_TREE_RECOMMENDED_TOO 32786
 // The registry group's command: put back what the last registry clean deleted.
 #define IDM_UNDO_REGISTRY_CLEAN 32790
+// An item's findings in a list; keeping a finding, or a file's folder, from every clean;
+// the keep-list's dialog.
+#define IDM_FINDING_DETAILS 32791
+#define IDM_KEEP_ENTRY 32792
+#define IDM_KEEP_FOLDER 32793
+#define IDM_KEEP_LIST 32794
 
 // The program's icon, the skinned buttons' hand cursor and the tree's tick states.
 #define IDI_PROGRAM 128

@@ -38,6 +38,7 @@ TEST(KeepList, CoversWhatIsKeptWhatLiesBelowAndWhatHoldsIt) {
       {Finding::File(L"c:\\temp\\PROJECT\\a\\b.obj", 1), true},  // case-blind, all below
       {Finding::Folder(L"C:\\Temp\\project\\a"), true},
       {Finding::File(L"C:\\Temp\\project2\\b.obj", 1), false},  // a name that only starts alike
+      {Finding::File(L"C:\\Temp\\\\project\\b.obj", 1), true},  // a doubled backslash reads as one
       {Finding::File(L"C:\\Temp\\notes.txt.bak", 1), false},
       {Finding::Folder(L"C:\\Temp"), true},  // it holds kept entries: removing it would take them
       {Finding::File(L"C:\\Temp\\other.tmp", 1), false},
@@ -67,7 +68,7 @@ TEST(KeepList, CoversWhatIsKeptWhatLiesBelowAndWhatHoldsIt) {
 
 TEST(KeepList, EntriesAreFullPathsOrRegistryKeysAndRoundTripThroughTheirLine) {
   for (const wchar_t* bad : {L"relative\\path", L"C:", L"C:relative", L"\\\\", L"HKEY_NOWHERE\\x",
-                             L"HKEY_CURRENT_USER\\", L"C:\\a\\\\b", L"C:\\a\\*.tmp", L"C:\\a\tname"})
+                             L"HKEY_CURRENT_USER\\", L"C:\\a\\*.tmp", L"C:\\a\tname"})
     EXPECT_FALSE(ParseKeptEntry(bad)) << platform::ToUtf8(bad);
   const KeptEntry value = Entry(L"HKEY_LOCAL_MACHINE\\Software\\X\\\tName with\\backslash");
   EXPECT_EQ(value.root, RegistryRoot::LocalMachine);
@@ -77,6 +78,8 @@ TEST(KeepList, EntriesAreFullPathsOrRegistryKeysAndRoundTripThroughTheirLine) {
   EXPECT_EQ(FormatKeptEntry(value), L"HKEY_LOCAL_MACHINE\\Software\\X\tName with\\backslash");
   EXPECT_EQ(KeptEntryText(value), L"HKEY_LOCAL_MACHINE\\Software\\X:Name with\\backslash");
   EXPECT_EQ(Entry(L"\\\\server\\share\\folder\\").path, L"\\\\server\\share\\folder");
+  EXPECT_EQ(Entry(L"C:\\Temp\\\\x\\").path, L"C:\\Temp\\x");
+  EXPECT_EQ(KeptFolderOf(Finding::File(L"C:\\Temp\\\\x\\y.tmp", 1)).path, L"C:\\Temp\\x");
   EXPECT_TRUE(CanKeep(value));
   KeptEntry broken = value;
   broken.valueName = L"two\nlines";

@@ -481,6 +481,8 @@ TEST_F(QuibCleanTest, AnUnreadableKeepListStopsEveryRunAndIsNeverOverwritten) {
     EXPECT_TRUE(output.out.empty()) << "no report of a scan that did not run";
     EXPECT_EQ(Run({"keep", "list"}), 2);
     EXPECT_EQ(Run({"keep", "add", "C:\\other"}), 1);
-    if (!asFolder) EXPECT_EQ(fs.FileBytes(list), "C:\\mine\r\nmy photos\r\n");
+    if (!asFolder) {
+      EXPECT_EQ(fs.FileBytes(list), "C:\\mine\r\nmy photos\r\n");
+    }
   }
 }

@@ -124,6 +124,8 @@ class RemoteTree {
       if (Text(child) == text) return child;
     return nullptr;
   }
+  // Selects the node, as a right click does before the node menu opens.
+  void Select(HTREEITEM item) { SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
   // Clicks the node's check box as the user would: scrolled into view, the box found by
   // the tree's own hit test left of the label.
   bool ClickCheckBox(HTREEITEM item) {
@@ -154,6 +156,51 @@ class RemoteTree {
   static constexpr size_t kSize = 8192;
   HANDLE process_;
   HWND tree_;
+  void* remote_ = nullptr;
+};
+
+// A list view of the program (the details list), read and driven through memory lent in
+// its process.
+class RemoteList {
+ public:
+  RemoteList(HANDLE process, HWND list) : process_(process), list_(list) {
+    remote_ = VirtualAllocEx(process, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~RemoteList() { VirtualFreeEx(process_, remote_, 0, MEM_RELEASE); }
+  int Count() { return int(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
+  std::wstring Text(int row, int column) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote_) + sizeof(LVITEMW));
+    item.cchTextMax = int((kSize - sizeof(LVITEMW)) / sizeof(wchar_t));
+    WriteProcessMemory(process_, remote_, &item, sizeof(item), nullptr);
+    const auto length = size_t(SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_)));
+    std::wstring text(length, L'\0');
+    ReadProcessMemory(process_, item.pszText, text.data(), length * sizeof(wchar_t), nullptr);
+    return text;
+  }
+  // Makes the row the only one selected, with the focus, as a click on its path does.
+  void SelectOnly(int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    WriteProcessMemory(process_, remote_, &item, sizeof(item), nullptr);
+    SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(remote_));
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    WriteProcessMemory(process_, remote_, &item, sizeof(item), nullptr);
+    SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(remote_));
+  }
+  // The space bar, which ticks or unticks the selected rows.
+  void PressSpace() {
+    SetFocus(list_);
+    SendMessageW(list_, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    SendMessageW(list_, WM_KEYUP, VK_SPACE, 0xC0390001);
+  }
+
+ private:
+  static constexpr size_t kSize = 4096;
+  HANDLE process_;
+  HWND list_;
   void* remote_ = nullptr;
 };
 
@@ -235,6 +282,30 @@ class Program : public ::testing::Test {
     const size_t catalogue = tree_->Count();
     Press(IDC_SCAN);
     ASSERT_TRUE(WaitFor([&] { return tree_->Count() > catalogue + 50; }, 30s));
+  }
+
+  // The program's dialog with this caption once it shows, or null.
+  HWND DialogNamed(const std::wstring& caption) {
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = FindWindowW(nullptr, caption.c_str())) != nullptr && IsWindowVisible(dialog); },
+            10s);
+    return dialog;
+  }
+  // The finding node of a junk file or folder under the temporary-files item. The item
+  // lists the temporary folder's paths with its backslash doubled ("Temp\\quib-e2e"):
+  // a node is found by the part of its path below the junk folder.
+  HTREEITEM JunkNode(const fs::path& path) {
+    const std::wstring below = path.wstring().substr(junk_.wstring().size());
+    for (HTREEITEM node : tree_->Children(tree_->Item(L"用户临时文件"))) {
+      const std::wstring text = tree_->Text(node);
+      if (text.size() >= below.size() && text.compare(text.size() - below.size(), below.size(), below) == 0)
+        return node;
+    }
+    return nullptr;
+  }
+  static bool EndsWith(const std::wstring& text, const fs::path& path) {
+    const std::wstring end = L"\\" + path.parent_path().filename().wstring() + L"\\" + path.filename().wstring();
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   }
 
   fs::path folder_;
@@ -491,6 +562,129 @@ TEST_F(Program, UndoFromTheRegistryGroupPutsBackWhatTheLastCleanDeleted) {
   DWORD size = sizeof(url);
   EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kTypedUrls, L"url8", RRF_RT_REG_SZ, nullptr, url, &size), 0);
   EXPECT_EQ(std::wstring(url), L"http://undo.example.com/");
+}
+
+TEST_F(Program, AStoppedCleanSaysSoAndLeavesTheRestListed) {
+  const std::vector<fs::path> junk = MakeJunk(10000);
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  const size_t listed = tree_->Children(tree_->Item(L"用户临时文件")).size();
+  Press(IDC_CLEAN);
+  // The Stop button is pressed once the clean says how far it has come.
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"正在清理: 用户临时文件", 0) == 0; }, 60s)) << Status();
+  EXPECT_TRUE(Visible(IDC_STOP));
+  Press(IDC_STOP);
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"已停止，共清理", 0) == 0; }, 60s)) << Status();
+  WaitFor([&] { return Visible(IDC_SCAN); }, 5s);
+  const size_t left = tree_->Children(tree_->Item(L"用户临时文件")).size();
+  EXPECT_GT(left, 0u) << "the rest stays listed";
+  EXPECT_LT(left, listed);
+  size_t remaining = 0;
+  for (const fs::path& file : junk) remaining += fs::exists(file) ? 1 : 0;
+  EXPECT_GT(remaining, 0u);
+  EXPECT_LT(remaining, junk.size());
+  Screenshot("stopped-clean.bmp");
+}
+
+TEST_F(Program, TheDetailsListShowsTheBiggestFirstAndTicksWithTheTree) {
+  const std::vector<fs::path> junk = MakeJunk(12);  // junk11.tmp is the biggest
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  tree_->Select(tree_->Item(L"用户临时文件"));
+  PostMessageW(window_, WM_COMMAND, IDM_FINDING_DETAILS, 0);
+  HWND dialog = DialogNamed(L"查看详情 - 用户临时文件");
+  ASSERT_TRUE(dialog) << "no details list";
+  RemoteList list(program_.process(), GetDlgItem(dialog, IDC_DETAILS_LIST));
+  ASSERT_GE(list.Count(), 12);
+  EXPECT_TRUE(EndsWith(list.Text(0, 0), junk[11])) << ToUtf8(list.Text(0, 0));
+  EXPECT_EQ(list.Text(0, 1), L"111 字节");
+  EXPECT_TRUE(EndsWith(list.Text(1, 0), junk[10])) << ToUtf8(list.Text(1, 0));
+  EXPECT_EQ(list.Text(0, 2).size(), 16u) << "YYYY-MM-DD hh:mm: " << ToUtf8(list.Text(0, 2));
+
+  // Unticked in the list, unticked in the tree.
+  list.SelectOnly(0);
+  list.PressSpace();
+  EXPECT_EQ(tree_->CheckIndex(JunkNode(junk[11])), 1);
+  EXPECT_EQ(tree_->CheckIndex(JunkNode(junk[10])), 3);
+  SaveSettledScreenshot(dialog, "finding-details.bmp");
+  SetDlgItemTextW(dialog, IDC_DETAILS_FILTER, L"JUNK1");  // junk1, junk10, junk11
+  ASSERT_TRUE(WaitFor([&] { return list.Count() == 3; }, 5s)) << list.Count();
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+  RunAndWait(IDC_CLEAN, kCleanSummary);
+  EXPECT_TRUE(fs::exists(junk[11])) << "unticked in the list";
+  EXPECT_FALSE(fs::exists(junk[10]));
+}
+
+TEST_F(Program, KeptFindingsAndFoldersAreNeitherListedNorCleanedAgain) {
+  const std::vector<fs::path> junk = MakeJunk(12);  // one file in each of "folder 0" to "folder 11"
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  auto keep = [&](const fs::path& file, int command) {
+    HTREEITEM node = JunkNode(file);
+    ASSERT_TRUE(node) << file.string();
+    tree_->Select(node);
+    PostMessageW(window_, WM_COMMAND, command, 0);
+    ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"已加入保留列表", 0) == 0; }, 10s)) << ToUtf8(Status());
+  };
+  ASSERT_NO_FATAL_FAILURE(keep(junk[0], IDM_KEEP_ENTRY));
+  EXPECT_FALSE(JunkNode(junk[0])) << "kept: taken off the list at once";
+  ASSERT_NO_FATAL_FAILURE(keep(junk[1], IDM_KEEP_FOLDER));
+  EXPECT_FALSE(JunkNode(junk[1]));
+  EXPECT_FALSE(JunkNode(junk[1].parent_path())) << "the folder goes with its file";
+
+  // The keep-list dialog lists both; one more, removed there, is cleaned again.
+  ASSERT_NO_FATAL_FAILURE(keep(junk[2], IDM_KEEP_ENTRY));
+  PostMessageW(window_, WM_COMMAND, IDM_KEEP_LIST, 0);
+  HWND dialog = DialogNamed(L"保留列表");
+  ASSERT_TRUE(dialog) << "no keep-list dialog";
+  HWND entries = GetDlgItem(dialog, IDC_KEEP_ENTRIES);
+  ASSERT_EQ(SendMessageW(entries, LB_GETCOUNT, 0, 0), 3);
+  SaveSettledScreenshot(dialog, "keep-list.bmp");
+  SendMessageW(entries, LB_SETSEL, TRUE, 2);
+  PostMessageW(dialog, WM_COMMAND, IDC_KEEP_REMOVE, 0);
+  EXPECT_TRUE(WaitFor([&] { return SendMessageW(entries, LB_GETCOUNT, 0, 0) == 2; }, 5s));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10s));
+
+  RunAndWait(IDC_SCAN, kScanSummary);
+  EXPECT_FALSE(JunkNode(junk[0]));
+  EXPECT_FALSE(JunkNode(junk[1]));
+  EXPECT_TRUE(JunkNode(junk[2])) << "no longer kept";
+  RunAndWait(IDC_ONE_CLICK, kCleanSummary);
+  EXPECT_TRUE(fs::exists(junk[0]));
+  EXPECT_TRUE(fs::exists(junk[1]));
+  EXPECT_FALSE(fs::exists(junk[2]));
+  EXPECT_FALSE(fs::exists(junk[3]));
+
+  // The file is Unicode text beside config.ini, one line each.
+  std::ifstream in(folder_ / L"KeepList.txt", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(junk[0].wstring() + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(junk[1].parent_path().wstring() + L"\r\n"), std::wstring::npos);
+}
+
+TEST_F(Program, AnUnreadableKeepListCleansNothingAndSaysWhy) {
+  const std::vector<fs::path> junk = MakeJunk(5);
+  TickOnly({L"ScanUserTempFile"});
+  fs::create_directories(folder_ / L"KeepList.txt");  // there, and no list
+  Start();
+  for (int button : {IDC_ONE_CLICK, IDC_SCAN}) {
+    SendMessageW(GetDlgItem(window_, IDC_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    Press(button);
+    ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"保留列表 ", 0) == 0; }, 30s)) << ToUtf8(Status());
+    EXPECT_NE(Status().find(L"无法读取"), std::wstring::npos) << ToUtf8(Status());
+  }
+  Sleep(500);
+  for (const fs::path& file : junk) EXPECT_TRUE(fs::exists(file)) << file.string();
+  EXPECT_TRUE(tree_->Children(tree_->Item(L"用户临时文件")).empty());
+  EXPECT_TRUE(Visible(IDC_SCAN));
 }
 
 TEST_F(Program, EscapeKeepsTheWindowAndItsScanWhileAltF4ClosesIt) {

@@ -90,7 +90,7 @@ HMENU LoadNodeMenu(const std::wstring& nodeText) {
   return menu;
 }
 
-void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree) {
+void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree, const std::function<NodeActions(TreeItem)>& actionsOf) {
   POINT cursor;
   GetCursorPos(&cursor);
   POINT inTree = cursor;
@@ -104,6 +104,11 @@ void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree) {
     menu = LoadNodeMenu(text);
     // The registry group (the catalogue's last) offers to undo the last registry clean.
     HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    const NodeActions actions = actionsOf(node);
+    for (const auto& [command, offered] :
+         {std::pair{IDM_FINDING_DETAILS, actions.details}, std::pair{IDM_KEEP_ENTRY, actions.keepEntry},
+          std::pair{IDM_KEEP_FOLDER, actions.keepFolder}})
+      if (popup && !offered) EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
     if (popup && !tree.GetParentItem(node) && text == CatalogueGroups().back()) {
       const bool anyBackup = !ListRegistryBackups(RegistryBackupFolder()).empty();
       InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING | (anyBackup ? 0 : MF_GRAYED), IDM_UNDO_REGISTRY_CLEAN,

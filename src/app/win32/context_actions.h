@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "catalogue/win32/muti_tree_ctrl.h"
@@ -12,7 +13,14 @@
 // names an existing file or folder, "locate" grayed unless it is a registry location.
 // The caller destroys the returned menu (the resource's top-level menu; the popup is item 0).
 HMENU LoadNodeMenu(const std::wstring& nodeText);
+// What the node menu offers besides what the node's text tells: an item's details, and
+// keeping a listed finding or a listed file's folder. None of them while a run goes on.
+struct NodeActions {
+  bool details = false;
+  bool keepEntry = false;
+  bool keepFolder = false;
+};
 // Right click in the tree: the node menu on a node, the tree menu elsewhere.
-void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree);
+void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree, const std::function<NodeActions(TreeItem)>& actionsOf);
 void OpenContainingFolder(CMutiTreeCtrl& tree);
 void LocateInRegistryEditor(CMutiTreeCtrl& tree);

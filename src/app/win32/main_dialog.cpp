@@ -4,10 +4,13 @@
 #include <windowsx.h>
 
 #include "app/clean_confirmation.h"
+#include "app/keep_list_file.h"
 #include "app/settings.h"
 #include "app/tick_states.h"
 #include "app/win32/clean_confirm_dlg.h"
 #include "app/win32/context_actions.h"
+#include "app/win32/finding_details_dlg.h"
+#include "app/win32/keep_list_dlg.h"
 #include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
 #include "engine/clean_log.h"
@@ -200,20 +203,13 @@ void CQuibCleanerDlg::OnTreeMouse(const MSG& message) {
       HoverNode = node;
       // An item's node shows its description, a finding's what it weighs and when it was
       // last written; while a run lists findings, those are not read and the tip stays.
-      const TreeItem parent = tree.GetParentItem(node);
-      for (const auto& item : workflow.items) {
-        std::wstring tip;
-        if (item->itemNode == node) {
-          tip = item->description;
-        } else if (item->itemNode == parent && !workflow.IsRunning()) {
-          const uint64_t index = tree.GetItemData(node);
-          if (index < item->findings.size()) tip = FormatFindingDetails(item->findings[index]);
-        } else {
-          continue;
-        }
-        if (!tip.empty()) SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), tip.c_str());
-        break;
-      }
+      const NodeOfItem found = ItemOfNode(node);
+      std::wstring tip;
+      if (found.item && node == found.item->itemNode)
+        tip = found.item->description;
+      else if (found.finding)
+        tip = FormatFindingDetails(*found.finding);
+      if (!tip.empty()) SetTooltipText(tooltip_, TooltipTool::ChildWindow(hwnd(), tree.hwnd()), tip.c_str());
     }
   }
   SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
@@ -232,7 +228,15 @@ bool CQuibCleanerDlg::OnNotify(const NMHDR& header, LRESULT& result) {
     return true;
   }
   if (header.code == NM_RCLICK) {
-    ShowTreeContextMenu(hwnd(), tree);
+    ShowTreeContextMenu(hwnd(), tree, [&](TreeItem node) {
+      NodeActions actions;
+      const NodeOfItem found = ItemOfNode(node);
+      if (workflow.IsRunning() || !found.item) return actions;
+      actions.details = node == found.item->itemNode && tree.GetChildItem(node);
+      actions.keepEntry = found.finding != nullptr;
+      actions.keepFolder = found.finding && found.finding->kind == FindingKind::File;
+      return actions;
+    });
     result = 1;
     return true;
   }
@@ -338,6 +342,18 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
     case IDM_UNDO_REGISTRY_CLEAN:
       UndoLastRegistryClean();
       break;
+    case IDM_FINDING_DETAILS:
+      ShowFindingDetails();
+      break;
+    case IDM_KEEP_ENTRY:
+    case IDM_KEEP_FOLDER:
+      KeepSelectedFinding(id == IDM_KEEP_FOLDER);
+      break;
+    case IDM_KEEP_LIST: {
+      CKeepListDlg keepList;
+      keepList.DoModal(hwnd());
+      break;
+    }
     case IDCANCEL:  // Escape: a slip of the finger must not throw a scan away
       break;
     default:
@@ -474,6 +490,58 @@ void CQuibCleanerDlg::UndoLastRegistryClean() {
     text += platform::FormatText(L"，%d 个值已存在，保留原样", int(restored.existing.size()));
   if (left > 0) text += platform::FormatText(L"，%d 项未能恢复", int(left));
   SetStatusText(text + L"。备份：" + newest.path + L"\n");
+}
+
+CQuibCleanerDlg::NodeOfItem CQuibCleanerDlg::ItemOfNode(TreeItem node) {
+  NodeOfItem found;
+  const TreeItem parent = tree.GetParentItem(node);
+  for (const auto& item : workflow.items) {
+    if (item->itemNode == node) {
+      found.item = item.get();
+    } else if (item->itemNode == parent) {
+      found.item = item.get();
+      // A run changes the findings as it goes: they are read only between runs.
+      const uint64_t index = tree.GetItemData(node);
+      if (!workflow.IsRunning() && index < item->findings.size()) found.finding = &item->findings[index];
+    } else {
+      continue;
+    }
+    break;
+  }
+  return found;
+}
+
+void CQuibCleanerDlg::ShowFindingDetails() {
+  const NodeOfItem found = ItemOfNode(tree.GetSelectedItem());
+  if (workflow.IsRunning() || !found.item || found.finding) return;
+  CFindingDetailsDlg details(*found.item, tree);
+  details.DoModal(hwnd());
+  ReportSettingsSaved(StoreTickStates(workflow.items, tree, TickSource::Nodes));
+}
+
+void CQuibCleanerDlg::KeepSelectedFinding(bool itsFolder) {
+  const NodeOfItem found = ItemOfNode(tree.GetSelectedItem());
+  if (workflow.IsRunning() || !found.finding) return;
+  if (itsFolder && found.finding->kind != FindingKind::File) return;
+  const KeptEntry entry = itsFolder ? KeptFolderOf(*found.finding) : KeptEntryOf(*found.finding);
+  const std::wstring path = KeepListPath();
+  if (!CanKeep(entry)) {
+    SetStatusText(L"这一项的名称含有换行符，无法写入保留列表。\n");
+    return;
+  }
+  KeepList kept;
+  const std::wstring problem = ChangeKeepList(path, [&](KeepList& list) {
+    const bool added = list.Add(entry);
+    kept = list;
+    return added;
+  });
+  if (!problem.empty()) {
+    SetStatusText(L"保留列表 " + path + L" 无法更改（" + problem + L"），没有保留任何内容。\n");
+    return;
+  }
+  const size_t taken = workflow.TakeOffKept(kept);
+  SetStatusText(platform::FormatText(L"已加入保留列表，以后不再清理：%ls（%d 项已从结果中移除）\n",
+                                     KeptEntryText(entry).c_str(), int(taken)));
 }
 
 void CQuibCleanerDlg::ReportSettingsSaved(bool saved) {

@@ -73,6 +73,17 @@ class CQuibCleanerDlg : public CSkinDialog, public WorkflowView, public CMutiTre
   bool ConfirmClean(bool ofTheScan);
   // Puts back, after asking, what the newest registry backup holds, and says how much.
   void UndoLastRegistryClean();
+  // The item a node is or lists a finding of, and that finding (between runs only).
+  struct NodeOfItem {
+    ICleanerBase* item = nullptr;
+    Finding* finding = nullptr;
+  };
+  NodeOfItem ItemOfNode(TreeItem node);
+  // The selected item's findings in the details list.
+  void ShowFindingDetails();
+  // Adds the selected finding, or the folder of the selected file, to the keep-list and
+  // takes what it covers off the list.
+  void KeepSelectedFinding(bool itsFolder);
 
   CSkinButton scanButton_, oneClickButton_, cleanButton_, pauseButton_, stopButton_;
   CHyperLink selectAllLink_, selectNoneLink_, recommendedLink_;
