@@ -66,4 +66,20 @@ left = [f for item in json.load(open(sys.argv[1], encoding="utf-8"))["items"] fo
 print("\n".join(left))
 sys.exit(1 if left else 0)
 PY
+# The keep-list: a kept file is neither listed nor cleaned, its neighbour is.
+user=$(id -un)
+cache="$drive/users/$user/AppData/Local/Google/Chrome/User Data/Default/Cache"
+mkdir -p "$cache" && echo mine >"$cache/kept.bin" && echo junk >"$cache/junk.bin"
+kept_path="C:\\users\\$user\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\kept.bin"
+quibclean keep add "$kept_path" | grep -q '^kept from now on: ' || fail "keep add said nothing"
+quibclean keep list --json | grep -qF 'kept.bin' || fail "keep list does not show the kept file"
+quibclean scan --items ScanChrome | grep -qF 'kept.bin' && fail "the scan listed a kept file"
+quibclean clean --items ScanChrome >/dev/null
+[ -f "$cache/kept.bin" ] || fail "the clean deleted a kept file"
+[ ! -e "$cache/junk.bin" ] || fail "the clean kept a file nobody kept"
+[ "$(head -c 2 "$work/KeepList.txt" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "the keep-list is not UTF-16 text"
+quibclean keep remove "$kept_path" >/dev/null
+quibclean clean --items ScanChrome >/dev/null
+[ ! -e "$cache/kept.bin" ] || fail "a file no longer kept was not cleaned"
+
 echo "PASS: $(head -n 1 "$work/clean.txt" >/dev/null; grep '^共清理 ' "$work/clean.txt")"
