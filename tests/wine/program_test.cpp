@@ -124,17 +124,59 @@ class RemoteTree {
       if (Text(child) == text) return child;
     return nullptr;
   }
+  // The text the tree's tooltip holds for the tree, read from whichever tooltip window of
+  // the program has the tree as its tool; empty when none has.
+  std::wstring TooltipText(HWND owner) {
+    struct Search {
+      DWORD processId;
+      std::vector<HWND> tips;
+    } search{GetProcessId(process_), {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(data);
+          wchar_t name[64] = {};
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == search->processId && GetClassNameW(window, name, 64) && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0)
+            search->tips.push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND tip : search.tips) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof(tool);
+      tool.hwnd = owner;
+      tool.uId = reinterpret_cast<UINT_PTR>(tree_);
+      tool.uFlags = TTF_IDISHWND;
+      tool.lpszText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote_) + sizeof(tool));
+      WriteProcessMemory(process_, remote_, &tool, sizeof(tool), nullptr);
+      const size_t chars = (kSize - sizeof(tool)) / sizeof(wchar_t);
+      std::vector<wchar_t> none(chars, L'\0');
+      WriteProcessMemory(process_, tool.lpszText, none.data(), chars * sizeof(wchar_t), nullptr);
+      SendMessageW(tip, TTM_GETTEXTW, chars, reinterpret_cast<LPARAM>(remote_));
+      std::wstring text(chars, L'\0');
+      ReadProcessMemory(process_, tool.lpszText, text.data(), chars * sizeof(wchar_t), nullptr);
+      if (text[0]) return text.c_str();
+    }
+    return {};
+  }
+  // The node's label as the tree lays it out, in the tree's client coordinates.
+  RECT LabelRect(HTREEITEM item) {
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));  // the message takes the node in the rectangle it fills
+    WriteProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
+    if (!SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote_))) return {};
+    ReadProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
+    return label;
+  }
   // Selects the node, as a right click does before the node menu opens.
   void Select(HTREEITEM item) { SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
   // Clicks the node's check box as the user would: scrolled into view, the box found by
   // the tree's own hit test left of the label.
   bool ClickCheckBox(HTREEITEM item) {
     SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-    RECT label{};
-    std::memcpy(&label, &item, sizeof(item));  // the message takes the node in the rectangle it fills
-    WriteProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
-    if (!SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote_))) return false;
-    ReadProcessMemory(process_, remote_, &label, sizeof(label), nullptr);
+    const RECT label = LabelRect(item);
+    if (label.right <= label.left) return false;
     const int y = (label.top + label.bottom) / 2;
     for (int x = label.left; x > 0; --x) {
       TVHITTESTINFO hit{};
@@ -685,6 +727,24 @@ TEST_F(Program, AnUnreadableKeepListCleansNothingAndSaysWhy) {
   for (const fs::path& file : junk) EXPECT_TRUE(fs::exists(file)) << file.string();
   EXPECT_TRUE(tree_->Children(tree_->Item(L"用户临时文件")).empty());
   EXPECT_TRUE(Visible(IDC_SCAN));
+}
+
+TEST_F(Program, AFindingsTooltipGivesItsSizeAndLastWriteTime) {
+  const std::vector<fs::path> junk = MakeJunk(3);  // junk2.tmp: 102 bytes
+  TickOnly({L"ScanUserTempFile"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  HTREEITEM node = JunkNode(junk[2]);
+  ASSERT_TRUE(node);
+  SendMessageW(GetDlgItem(window_, IDC_TREE), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+  const RECT label = tree_->LabelRect(node);
+  PostMessageW(GetDlgItem(window_, IDC_TREE), WM_MOUSEMOVE, 0,
+               MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2));
+  std::wstring tip;
+  ASSERT_TRUE(WaitFor([&] { return (tip = tree_->TooltipText(window_)).rfind(L"大小: ", 0) == 0; }, 10s))
+      << ToUtf8(tip);
+  EXPECT_EQ(tip.find(L"大小: 102 字节  修改时间: 20"), 0u) << ToUtf8(tip);
+  EXPECT_EQ(tip.size(), std::wstring(L"大小: 102 字节  修改时间: 2026-12-14 03:18").size()) << ToUtf8(tip);
 }
 
 TEST_F(Program, EscapeKeepsTheWindowAndItsScanWhileAltF4ClosesIt) {

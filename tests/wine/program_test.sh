@@ -11,4 +11,4 @@ trap '"$seed" --remove; rm -rf "$build/wineprefix/drive_c/QuibE2E"' EXIT
 "$seed" >/dev/null
 mkdir -p "$screenshots"
 "$top/tools/wine-run.sh" "$driver" "$program" "$screenshots"
-for shot in "$screenshots"/*.bmp; do convert "$shot" "${shot%.bmp}.png" && rm "$shot"; done
+for shot in "$screenshots"/*.bmp; do [ -e "$shot" ] || continue; convert "$shot" "${shot%.bmp}.png" && rm "$shot"; done
