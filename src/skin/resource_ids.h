@@ -10,6 +10,7 @@
 #define IDD_CLEAN_CONFIRM 206
 #define IDD_FINDING_DETAILS 207
 #define IDD_KEEP_LIST 208
+#define IDD_QUESTION 209
 #define IDM_ABOUT 16  // the about box's command in the system menu
 #define IDM_NODE_MENU 182
 #define IDM_TREE_MENU 204
@@ -40,6 +41,7 @@
 #define IDC_KEEP_ENTRIES 1035
 #define IDC_KEEP_NOTE 1036
 #define IDC_KEEP_REMOVE 1037
+#define IDC_QUESTION_TEXT 1038
 
 // The commands of the tree's context menus: on a node, and outside the nodes.
 #define IDM_OPEN_CONTAINING_FOLDER 32772

@@ -140,12 +140,13 @@ TEST_F(SkinImagesTest, PicturesAreCopiedOpaquelyThroughPooledDeviceContexts) {
 
 TEST(ProgramResources, DialogsMenusStringIconAndCursorAreEmbedded) {
   HMODULE module = GetModuleHandleW(nullptr);
-  for (int dialog : {100, 102, 205})
+  for (int dialog : {100, 102, 205, 206, 207, 208, 209})
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(dialog), RT_DIALOG), nullptr) << dialog;
   struct MenuCase {
     int id;
     std::vector<UINT> commands;  // 0 for a separator
-  } menus[] = {{182, {0, 32772, 32777, 0, 32773, 32774}}, {204, {32785, 32787, 32788}}};
+  } menus[] = {{182, {0, 32791, 32792, 32793, 0, 32772, 32777, 0, 32773, 32774, 0, 32794}},
+               {204, {32785, 32787, 32788, 0, 32794}}};
   for (const MenuCase& c : menus) {
     HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(c.id));
     ASSERT_NE(menu, nullptr);

@@ -592,6 +592,7 @@ TEST_F(Program, UndoFromTheRegistryGroupPutsBackWhatTheLastCleanDeleted) {
     ASSERT_TRUE(
         WaitFor([&] { return (box = FindWindowW(nullptr, L"撤销上次注册表清理")) && IsWindowVisible(box); }, 10s))
         << "no confirmation";
+    if (answer == IDOK) SaveSettledScreenshot(box, "undo-confirmation.bmp");
     PostMessageW(box, WM_COMMAND, answer, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10s));
   };
@@ -669,6 +670,8 @@ TEST_F(Program, KeptFindingsAndFoldersAreNeitherListedNorCleanedAgain) {
     HTREEITEM node = JunkNode(file);
     ASSERT_TRUE(node) << file.string();
     tree_->Select(node);
+    // The last keep's status is taken away first: only this one's may end the wait.
+    SendMessageW(GetDlgItem(window_, IDC_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PostMessageW(window_, WM_COMMAND, command, 0);
     ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"已加入保留列表", 0) == 0; }, 10s)) << ToUtf8(Status());
   };

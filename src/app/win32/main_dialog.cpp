@@ -11,6 +11,7 @@
 #include "app/win32/context_actions.h"
 #include "app/win32/finding_details_dlg.h"
 #include "app/win32/keep_list_dlg.h"
+#include "app/win32/question_dlg.h"
 #include "app/win32/quib_title_dlg.h"
 #include "catalogue/scan_catalogue.h"
 #include "engine/clean_log.h"
@@ -475,7 +476,8 @@ void CQuibCleanerDlg::UndoLastRegistryClean() {
   }
   const std::wstring question = L"将把上次注册表清理删除的内容恢复到注册表中（备份 " + newest.name +
                                 L"）。\n注册表中已经存在的值会保留原样。\n\n确定要撤销上次注册表清理吗？";
-  if (MessageBoxW(hwnd(), question.c_str(), L"撤销上次注册表清理", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  CQuestionDlg ask(L"撤销上次注册表清理", question);
+  if (ask.DoModal(hwnd()) != IDOK) return;
   // One run at a time in the session: a restore must not meet a clean of the same keys.
   const auto lock = platform::System().TakeLock(kRunLockName, 0);
   if (!lock) {
