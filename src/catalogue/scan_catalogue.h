@@ -18,6 +18,9 @@ enum class ItemKind { Files, RecycleBin, Registry };
 struct CatalogueItem {
   int group;  // index into CatalogueGroups()
   const wchar_t* settingsKey;
+  // A name for scripts: ASCII, unique, readable ("chrome", "browser-360"). Settings keys
+  // are kept as config.ini has always stored them, misspellings and one shared key included.
+  const wchar_t* alias;
   const wchar_t* title;
   const wchar_t* description;
   int32_t recommended;

@@ -23,6 +23,7 @@
 #include "app/workflow.h"
 #include "catalogue/memory_tree.h"
 #include "catalogue/scan_catalogue.h"
+#include "console/item_names.h"
 #include "engine/clean_log.h"
 #include "engine/result_text.h"
 #include "platform/text.h"
@@ -140,7 +141,11 @@ struct Request {
   bool listBackups = false;              // restore --list
   bool anyFile = false;                  // restore --any-file
   Selection selection = Selection::Stored;
-  std::vector<std::string> keys;
+  std::vector<std::string> keys;  // settings keys or aliases, as given
+  // The items the names chose (their aliases), and those of them whose program is not
+  // installed on this PC: known, and not run here.
+  std::set<std::wstring> chosen;
+  std::vector<const CatalogueItem*> notPresent;
   bool json = false;
   bool quiet = false;
   std::string planPath;  // clean --plan
@@ -196,10 +201,50 @@ void Select(CleanerList& items, ISelectionTree& tree, const Request& request) {
   for (const auto& item : items) {
     int tick = 1;
     if (request.selection == Selection::Recommended) tick = item->recommended;
-    if (request.selection == Selection::Keys)
-      tick = std::count(request.keys.begin(), request.keys.end(), Utf8(item->settingsKey)) > 0;
+    if (request.selection == Selection::Keys) tick = request.chosen.count(item->alias) > 0;
     SetItemCheck(tree, item->itemNode, tick);
   }
+}
+
+// Finds the items the names given mean. A name no PC knows is refused, with the nearest
+// name when one is near; an item this PC lacks (its program is not installed) is noted and
+// left out, so that one script serves every PC.
+int ChooseItems(const CleanerList& items, Request& request, ConsoleOutput& output) {
+  std::string unknown;
+  for (const std::string& name : request.keys) {
+    const std::vector<const CatalogueItem*> rows = RowsNamed(name);
+    if (rows.empty()) {
+      const std::string nearest = NearestItemName(name);
+      unknown += "quibclean: unknown item '" + std::string(TrimmedName(name)) + "'" +
+                 (nearest.empty() ? "" : "; did you mean '" + nearest + "'?") + "\n";
+    }
+    for (const CatalogueItem* row : rows) {
+      if (!request.chosen.insert(row->alias).second) continue;
+      const bool here =
+          std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->alias == row->alias; });
+      if (!here) request.notPresent.push_back(row);
+    }
+  }
+  if (unknown.empty()) return 0;
+  std::string message = unknown + "The items, by settings key and alias (either may be given, in any letter case):\n";
+  for (const CatalogueItem& row : CatalogueItems())
+    message += "  " + Utf8(row.settingsKey) + "  " + Utf8(row.alias) + "\n";
+  output.Err(message);
+  return kBadInput;
+}
+
+// Says which chosen items this PC does not have; their names are known, so the run goes on.
+void NoteNotPresent(const Request& request, ConsoleOutput& output) {
+  for (const CatalogueItem* row : request.notPresent)
+    output.Err("quibclean: " + Utf8(row->alias) + " (" + Utf8(row->settingsKey) + ", " + Utf8(row->title) +
+               ") is not present on this PC: its program is not installed; nothing to do for it.\n");
+}
+
+nlohmann::json NotPresentJson(const Request& request) {
+  nlohmann::json json = nlohmann::json::array();
+  for (const CatalogueItem* row : request.notPresent)
+    json.push_back({{"key", Utf8(row->settingsKey)}, {"alias", Utf8(row->alias)}, {"title", Utf8(row->title)}});
+  return json;
 }
 
 int List(CleanerList& items, ISelectionTree& tree, const Request& request, ConsoleOutput& output) {
@@ -211,13 +256,14 @@ int List(CleanerList& items, ISelectionTree& tree, const Request& request, Conso
     if (request.json) {
       json.push_back({{"group", Utf8(GroupOf(tree, *item))},
                       {"key", Utf8(item->settingsKey)},
+                      {"alias", Utf8(item->alias)},
                       {"title", Utf8(item->title)},
                       {"ticked", ticked}});
       continue;
     }
     if (GroupOf(tree, *item) != group) text += Utf8(group = GroupOf(tree, *item)) + "\n";
-    text +=
-        std::string("  [") + (ticked ? "x" : " ") + "] " + Utf8(item->settingsKey) + "  " + Utf8(item->title) + "\n";
+    text += std::string("  [") + (ticked ? "x" : " ") + "] " + Utf8(item->settingsKey) + "  " + Utf8(item->alias) +
+            "  " + Utf8(item->title) + "\n";
   }
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return 0;
@@ -359,6 +405,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     for (const std::string& finding : failed)
       text += "    not deleted (in use, changed since the scan, or refused): " + finding + "\n";
     json["items"].push_back({{"key", Utf8(item->settingsKey)},
+                             {"alias", Utf8(item->alias)},
                              {"title", Utf8(item->title)},
                              {"label", label},
                              {"deleted", DeletedJson(item->cleaned)},
@@ -399,11 +446,12 @@ class ScanReport : public FindingSink {
               : "    " + shown + "\n");
   }
   // Once the run has ended: the items not written yet, the summary, the document's end.
-  void Finish(const std::string& summary, bool browserRunning) {
+  void Finish(const std::string& summary, bool browserRunning, const nlohmann::json& notPresent) {
     while (ended_ < reported_.size()) EndItem();
     if (!json_) return Out(summary);
     Out(std::string(ended_ ? "\n  " : "") + "],\n  \"summary\": " + nlohmann::json(summary).dump() +
-        ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") + "\n}\n");
+        ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") +
+        ",\n  \"notPresent\": " + notPresent.dump() + "\n}\n");
   }
 
  private:
@@ -420,6 +468,7 @@ class ScanReport : public FindingSink {
     if (json_) {
       Out(std::string(ended_ ? "," : "") + "\n    {\n      \"group\": " + nlohmann::json(Utf8(group)).dump() +
           ",\n      \"key\": " + nlohmann::json(Utf8(item.settingsKey)).dump() +
+          ",\n      \"alias\": " + nlohmann::json(Utf8(item.alias)).dump() +
           ",\n      \"title\": " + nlohmann::json(Utf8(item.title)).dump() + ",\n      \"findings\": [");
       return;
     }
@@ -467,7 +516,7 @@ int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Conso
   WaitShowingProgress(items, tree, workflow, request, output);
   view.findings = nullptr;
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
-  report.Finish(Utf8(workflow.Summary()), view.BrowserRunning());
+  report.Finish(Utf8(workflow.Summary()), view.BrowserRunning(), NotPresentJson(request));
   return 0;
 }
 
@@ -490,6 +539,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
     const std::string label = Utf8(tree.GetItemText(item->itemNode));
     json["items"].push_back({{"group", Utf8(GroupOf(tree, *item))},
                              {"key", Utf8(item->settingsKey)},
+                             {"alias", Utf8(item->alias)},
                              {"title", Utf8(item->title)},
                              {"label", label},
                              {"findings", nlohmann::json::array()},  // a one-click run lists none
@@ -500,6 +550,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
   const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
+  json["notPresent"] = NotPresentJson(request);
   text += summary;
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
@@ -674,7 +725,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   list->add_flag("--json", request.json, "print one JSON document");
   std::vector<CLI::Option*> itemOptions;
   for (CLI::App* run : {scan, clean}) {
-    CLI::Option* items = run->add_option("--items", keys, "only these items (settings keys, comma-separated)");
+    CLI::Option* items = run->add_option(
+        "--items", keys, "only these items: settings keys or aliases (see list), comma-separated, any letter case");
     itemOptions.push_back(items);
     CLI::Option* allFlag = run->add_flag("--all", all, "every item");
     CLI::Option* recommendedFlag = run->add_flag("--recommended", recommended, "the recommended items");
@@ -802,15 +854,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
   workflow.listsFindingsInTree = false;
   workflow.keepsFindings = !request.planPath.empty();
   ScanCatalogueBuild(workflow.items, tree);
-  std::set<std::string> valid;
-  for (const auto& item : workflow.items) valid.insert(Utf8(item->settingsKey));
-  for (const std::string& key : request.keys) {
-    if (valid.count(key)) continue;
-    std::string message = "quibclean: unknown item '" + key + "'. The items of this machine are:\n";
-    for (const std::string& name : valid) message += "  " + name + "\n";
-    output.Err(message);
-    return kBadInput;
-  }
+  if (const int refused = ChooseItems(workflow.items, request, output)) return refused;
 
   BindSettings();
   if (request.command == "clean") workflow.cleanLog.Open();
@@ -819,6 +863,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     output.Err("quibclean: config.ini could not be changed: the items' default ticks were not stored.\n");
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);
+  if (request.command != "list") NoteNotPresent(request, output);
   const int code = request.command == "list"   ? List(workflow.items, tree, request, output)
                    : request.command == "scan" ? Scan(workflow.items, tree, workflow, view, request, output)
                    : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, request, output)

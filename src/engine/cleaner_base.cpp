@@ -156,6 +156,7 @@ void ICleanerBase::TakeItemDescription(const CleanerItemDesc& desc) {
   description = desc.description;
   title = desc.title;
   settingsKey = desc.settingsKey;
+  alias = desc.alias;
 }
 
 CFileCleaner::CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, RunningCheck check, const wchar_t* program,

@@ -33,6 +33,7 @@ struct CleanerItemDesc {
   std::wstring description;
   std::wstring title;
   std::wstring settingsKey;
+  std::wstring alias;
   RegistryScanFn registryScan = nullptr;
   RegistryCleanFn registryClean = nullptr;
 };
@@ -53,6 +54,7 @@ struct ItemDescription {
   std::wstring title;
   std::wstring description;
   std::wstring settingsKey;
+  std::wstring alias;        // the catalogue's name for scripts (see CatalogueItem)
   bool recommended = false;  // ticked unless the user chose otherwise
   bool present = false;      // the program the item belongs to was found
   bool countsFiles = true;   // its totals are files and folders, not registry entries

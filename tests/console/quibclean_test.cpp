@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/version.h"
+#include "console/item_names.h"
 #include "support/engine_fixture.h"
 #include "support/reg_file.h"
 #include "support/sample_profile.h"
@@ -72,7 +74,7 @@ TEST_F(QuibCleanTest, BadInputIsRefusedWithNothingTouched) {
   EXPECT_LT(output.err.find("--frobnicate"), output.err.find("--bar")) << output.err;
   EXPECT_LT(output.err.find("--bar"), output.err.find("baz")) << output.err;
   Run({"scan", "--items", "Nope"});
-  EXPECT_NE(output.err.find("  ScanXunleiVedioOnline\n"), std::string::npos);  // the valid keys are listed
+  EXPECT_NE(output.err.find("  ScanXunleiVedioOnline  xunlei-cache\n"), std::string::npos);  // the names are listed
   EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\config.ini"));
   EXPECT_FALSE(fs.PathExists(L"C:\\QuibSafe\\QuibDeleteFile"));
 }
@@ -94,11 +96,12 @@ TEST_F(QuibCleanTest, VersionIsTheProjectVersion) {
 TEST_F(QuibCleanTest, ListShowsTheCatalogueWithStoredTicks) {
   fs.SetFileBytes(L"C:\\QuibSafe\\config.ini", "[Contribution]\r\nScanUserTempFile=1\r\nScanCookie=2\r\n");
   ASSERT_EQ(Run({"list"}), 0);
-  EXPECT_EQ(output.out.find("普通路径\n  [ ] ScanUserTempFile  用户临时文件\n"), 0u);
-  EXPECT_NE(output.out.find("  [x] ScanCookie  清理网页Cookie\n"), std::string::npos);
+  EXPECT_EQ(output.out.find("普通路径\n  [ ] ScanUserTempFile  user-temp  用户临时文件\n"), 0u);
+  EXPECT_NE(output.out.find("  [x] ScanCookie  cookies  清理网页Cookie\n"), std::string::npos);
   const auto json = Json({"list"});
   ASSERT_EQ(json.size(), 59u);
   EXPECT_EQ(json[58]["key"], "ScanLastVisitedPlaces");
+  EXPECT_EQ(json[58]["alias"], "last-visited-places");
   EXPECT_EQ(json[58]["group"], "注册表");
 }
 
@@ -485,4 +488,44 @@ TEST_F(QuibCleanTest, AnUnreadableKeepListStopsEveryRunAndIsNeverOverwritten) {
       EXPECT_EQ(fs.FileBytes(list), "C:\\mine\r\nmy photos\r\n");
     }
   }
+}
+
+TEST_F(QuibCleanTest, ItemsAreNamedByKeyOrAliasInAnyCaseAndAMissingProgramFailsNothing) {
+  // The two items that share a settings key are chosen apart by their aliases.
+  const auto json = Json({"scan", "--items", " scanchrome , FIREFOX,typed-urls"});
+  ASSERT_EQ(json["items"].size(), 3u);
+  EXPECT_EQ(json["items"][0]["alias"], "firefox");
+  EXPECT_EQ(json["items"][1]["key"], "ScanChrome");
+  EXPECT_EQ(json["items"][2]["key"], "ScanSeAddressHistory");
+  EXPECT_TRUE(json["notPresent"].empty());
+
+  // On a PC without Edge the same script runs, and says Edge is not there.
+  fs.Remove(kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Microsoft\\Edge"));
+  ASSERT_EQ(Run({"scan", "--json", "--items", "edge,chrome"}), 0) << output.err;
+  const auto withoutEdge = nlohmann::json::parse(output.out);
+  ASSERT_EQ(withoutEdge["items"].size(), 1u);
+  EXPECT_EQ(withoutEdge["notPresent"][0]["alias"], "edge");
+  EXPECT_NE(output.err.find("edge (ScanEdge, Edge浏览器临时文件) is not present on this PC"), std::string::npos)
+      << output.err;
+  EXPECT_EQ(Run({"clean", "--items", "ScanEdge"}), 0) << output.err;
+
+  // A name no PC knows is refused, with the nearest name when there is one.
+  EXPECT_EQ(Run({"scan", "--items", "crome"}), 2);
+  EXPECT_NE(output.err.find("unknown item 'crome'; did you mean 'chrome'?"), std::string::npos) << output.err;
+  EXPECT_EQ(Run({"scan", "--items", "ScanChrom"}), 2);
+  EXPECT_NE(output.err.find("did you mean 'ScanChrome'?"), std::string::npos) << output.err;
+  EXPECT_EQ(Run({"scan", "--items", "zzzzzzzzzz"}), 2);
+  EXPECT_EQ(output.err.find("did you mean"), std::string::npos) << output.err;
+}
+
+TEST(ItemNames, EveryAliasIsPlainAsciiAndNamesOneItem) {
+  std::set<std::string> seen;
+  for (const CatalogueItem& row : CatalogueItems()) {
+    const std::string alias = platform::ToUtf8(row.alias);
+    EXPECT_TRUE(seen.insert(alias).second) << alias;
+    EXPECT_EQ(alias.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos) << alias;
+    EXPECT_EQ(RowsNamed(alias), std::vector<const CatalogueItem*>{&row}) << alias;
+  }
+  EXPECT_EQ(RowsNamed("ScanFireFox").size(), 2u) << "one settings key, two items";
+  EXPECT_TRUE(RowsNamed("").empty());
 }
