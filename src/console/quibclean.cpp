@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,7 +149,8 @@ struct Request {
   std::vector<const CatalogueItem*> notPresent;
   bool json = false;
   bool quiet = false;
-  std::string planPath;  // clean --plan
+  unsigned waitSeconds = 0;  // --wait: how long to wait for another run to end
+  std::string planPath;      // clean --plan
   std::vector<PlanItem> plan;
 };
 
@@ -184,9 +186,11 @@ std::optional<std::string> ReadPlan(const std::string& path, std::vector<PlanIte
         !item["findings"].is_array())
       return notReport;
     PlanItem entry{item["key"].get<std::string>(), {}};
+    // A report of this version names each finding by an object, an earlier one by its text.
     for (const auto& finding : item["findings"]) {
-      if (!finding.is_string()) return notReport;
-      entry.findings.push_back(finding.get<std::string>());
+      const nlohmann::json shown = finding.is_object() ? finding.value("shown", nlohmann::json()) : finding;
+      if (!shown.is_string()) return notReport;
+      entry.findings.push_back(shown.get<std::string>());
     }
     plan.push_back(std::move(entry));
   }
@@ -240,10 +244,15 @@ void NoteNotPresent(const Request& request, ConsoleOutput& output) {
                ") is not present on this PC: its program is not installed; nothing to do for it.\n");
 }
 
+// The report's entries of the chosen items this PC lacks.
 nlohmann::json NotPresentJson(const Request& request) {
   nlohmann::json json = nlohmann::json::array();
   for (const CatalogueItem* row : request.notPresent)
-    json.push_back({{"key", Utf8(row->settingsKey)}, {"alias", Utf8(row->alias)}, {"title", Utf8(row->title)}});
+    json.push_back({{"group", Utf8(CatalogueGroups()[size_t(row->group)])},
+                    {"key", Utf8(row->settingsKey)},
+                    {"alias", Utf8(row->alias)},
+                    {"title", Utf8(row->title)},
+                    {"status", "not-present"}});
   return json;
 }
 
@@ -273,29 +282,20 @@ int List(CleanerList& items, ISelectionTree& tree, const Request& request, Conso
 // hand and the entries found so far), redrawn at most ten times a second and cleared at
 // the end. The report on stdout is not touched.
 void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
-                         ConsoleOutput& output) {
+                         CommandOutput& output) {
   if (request.quiet || !output.ErrIsTerminal()) return workflow.WaitForWorker();
   std::vector<const ICleanerBase*> selected;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode)) selected.push_back(item.get());
-  size_t shown = 0;
-  auto draw = [&](bool done) {
-    const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
-    const size_t item = done ? selected.size() : at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
-    std::string line = "quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
-                       std::to_string(workflow.FindingsSoFar()) + " entries";
-    const size_t width = line.size();
-    line.append(shown > width ? shown - width : 0, ' ');  // rubs out a longer line before it
-    shown = width;
-    output.Err("\r" + line);
-  };
   while (workflow.IsRunning()) {
-    draw(false);
+    const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
+    const size_t item = at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
+    output.ShowProgress("quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
+                        std::to_string(workflow.FindingsSoFar()) + " entries");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   workflow.WaitForWorker();
-  draw(true);
-  output.Err("\r" + std::string(shown, ' ') + "\r");
+  output.ClearProgress();
 }
 
 // What every clean report ends with: the registry backup the run wrote, the lifetime
@@ -326,9 +326,86 @@ bool SettingsSaved(const ScanWorkflow& workflow, ConsoleOutput& output) {
   return false;
 }
 
+// The version of the JSON reports' layout: 2 gave every item a status and counts, every
+// finding an object, and the report its totals.
+constexpr int kSchemaVersion = 2;
+
+nlohmann::json CountsJson(int64_t files, int64_t folders, int64_t registry, uint64_t bytes) {
+  return {{"files", files}, {"folders", folders}, {"registry", registry}, {"bytes", bytes}};
+}
+nlohmann::json FoundJson(const ICleanerBase& item) {
+  return CountsJson(item.fileCount, item.folderCount, item.registryCount, item.totalBytes);
+}
 nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
-  return {
-      {"files", cleaned.files}, {"folders", cleaned.folders}, {"registry", cleaned.registry}, {"bytes", cleaned.bytes}};
+  return CountsJson(cleaned.files, cleaned.folders, cleaned.registry, cleaned.bytes);
+}
+
+// A last-write time (100 ns units since 1601, UTC) as ISO 8601 in UTC.
+std::string UtcTimeText(uint64_t fileTime) {
+  const int64_t seconds = int64_t(fileTime / 10000000) - 11644473600LL;  // since 1970
+  int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const int64_t inDay = seconds - days * 86400;
+  // Civil date from days since 1970-01-01 (the proleptic Gregorian calendar).
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+  const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+  const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
+                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(inDay / 3600),
+                static_cast<long long>(inDay / 60 % 60), static_cast<long long>(inDay % 60));
+  return text;
+}
+
+// A finding as a script reads it: what it is and where, and what it weighs.
+nlohmann::json FindingJson(const Finding& finding) {
+  nlohmann::json json;
+  switch (finding.kind) {
+    case FindingKind::File:
+      json["kind"] = "file";
+      break;
+    case FindingKind::Folder:
+      json["kind"] = "folder";
+      break;
+    case FindingKind::RegistryValue:
+      json["kind"] = "registry-value";
+      break;
+    case FindingKind::RegistryKey:
+      json["kind"] = "registry-key";
+      break;
+  }
+  if (finding.IsRegistry()) {
+    json["root"] = Utf8(RootKeyName(finding.root));
+    json["key"] = Utf8(finding.path);
+    if (!finding.IsWholeKey()) json["value"] = Utf8(finding.ValueName());
+  } else {
+    json["path"] = Utf8(finding.path);
+  }
+  if (finding.kind == FindingKind::File) json["bytes"] = finding.bytes;
+  if (finding.lastWrite) json["lastWrite"] = UtcTimeText(finding.lastWrite);
+  json["shown"] = Utf8(finding.Shown());  // as the window lists it; what a plan names
+  return json;
+}
+
+// What became of an item in a run: a scan's, or with cleaning a clean's.
+nlohmann::json ItemStatusJson(const ICleanerBase& item, bool cleaning) {
+  nlohmann::json json;
+  if (item.skippedRunning) {
+    json["status"] = "skipped-running";
+    json["program"] = Utf8(item.skippedFor);
+  } else if (cleaning && item.cleaned.left > 0) {
+    json["status"] = "partly-cleaned";
+  } else if (item.lacksRights) {
+    json["status"] = "needs-admin";  // some of its folders were left unscanned
+  } else {
+    json["status"] = cleaning ? "cleaned" : "scanned";
+  }
+  return json;
 }
 
 int RefuseAnotherRun(ConsoleOutput& output) {
@@ -336,6 +413,16 @@ int RefuseAnotherRun(ConsoleOutput& output) {
       "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
       "nothing was done. Try again once it has ended.\n");
   return kAnotherRun;
+}
+
+// With --wait, waits until no other run in the session holds the run lock, or the time is
+// up. The run started next takes the lock itself; one started elsewhere in between still
+// refuses it.
+void WaitForOtherRun(const Request& request, ConsoleOutput& output) {
+  if (request.waitSeconds == 0 || platform::System().TakeLock(kRunLockName, 0)) return;
+  output.Err("quibclean: another scan or clean is in progress; waiting up to " + std::to_string(request.waitSeconds) +
+             " s for it to end.\n");
+  platform::System().TakeLock(kRunLockName, request.waitSeconds * 1000);  // released at once
 }
 
 // Why the run just waited for did nothing, said on stderr, with its exit code; 0 when it ran.
@@ -352,7 +439,8 @@ int RunNotDone(const ScanWorkflow& workflow, ConsoleOutput& output) {
 // deletes the ticked ones through the checked deletion, in the fresh scan's order,
 // which puts every folder after its contents.
 int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
-              ConsoleOutput& output) {
+              CommandOutput& output) {
+  WaitForOtherRun(request, output);
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
@@ -382,6 +470,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
 
   nlohmann::json json;
+  json["schemaVersion"] = kSchemaVersion;
   json["command"] = "clean";
   json["plan"] = request.planPath;
   json["items"] = nlohmann::json::array();
@@ -404,13 +493,13 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     }
     for (const std::string& finding : failed)
       text += "    not deleted (in use, changed since the scan, or refused): " + finding + "\n";
-    json["items"].push_back({{"key", Utf8(item->settingsKey)},
-                             {"alias", Utf8(item->alias)},
-                             {"title", Utf8(item->title)},
-                             {"label", label},
-                             {"deleted", DeletedJson(item->cleaned)},
-                             {"skipped", skipped},
-                             {"failed", failed}});
+    nlohmann::json entry = {
+        {"key", Utf8(item->settingsKey)}, {"alias", Utf8(item->alias)}, {"title", Utf8(item->title)}, {"label", label}};
+    entry.update(ItemStatusJson(*item, true));
+    entry["deleted"] = DeletedJson(item->cleaned);
+    entry["skipped"] = skipped;
+    entry["failed"] = failed;
+    json["items"].push_back(entry);
   }
   const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
@@ -441,17 +530,24 @@ class ScanReport : public FindingSink {
     const auto at = at_.find(&item);
     if (at == at_.end() || finding.Shown().empty()) return;
     ReachItem(at->second);
-    const std::string shown = Utf8(finding.Shown());
-    Out(json_ ? std::string(findings_++ ? "," : "") + "\n        " + nlohmann::json(shown).dump()
-              : "    " + shown + "\n");
+    Out(json_ ? std::string(findings_++ ? "," : "") + "\n        " + FindingJson(finding).dump()
+              : "    " + Utf8(finding.Shown()) + "\n");
   }
   // Once the run has ended: the items not written yet, the summary, the document's end.
   void Finish(const std::string& summary, bool browserRunning, const nlohmann::json& notPresent) {
     while (ended_ < reported_.size()) EndItem();
     if (!json_) return Out(summary);
-    Out(std::string(ended_ ? "\n  " : "") + "],\n  \"summary\": " + nlohmann::json(summary).dump() +
-        ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") +
-        ",\n  \"notPresent\": " + notPresent.dump() + "\n}\n");
+    std::string end;
+    for (const nlohmann::json& item : notPresent) end += std::string(ended_++ ? "," : "") + "\n    " + item.dump();
+    int64_t files = 0, folders = 0, registry = 0;
+    uint64_t bytes = 0;
+    for (const ICleanerBase* item : reported_) {
+      files += item->fileCount, folders += item->folderCount;
+      registry += item->registryCount, bytes += item->totalBytes;
+    }
+    const nlohmann::json totals = {{"found", CountsJson(files, folders, registry, bytes)}};
+    Out(end + std::string(ended_ ? "\n  " : "") + "],\n  \"totals\": " + totals.dump() + ",\n  \"summary\": " +
+        nlohmann::json(summary).dump() + ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") + "\n}\n");
   }
 
  private:
@@ -473,23 +569,31 @@ class ScanReport : public FindingSink {
       return;
     }
     if (group != group_) Out(Utf8(group_ = group) + "\n");
+    Out("  " + Utf8(item.title) + "\n");  // before its findings, whose item it names
   }
   void EndItem() {
     if (!begun_) BeginItem();
     const ICleanerBase& item = *reported_[ended_++];
     begun_ = false;
-    const std::string label = Utf8(tree_.GetItemText(item.itemNode));
-    if (!json_) return Out("  " + label + "\n");
-    const nlohmann::json found = {{"files", item.fileCount},
-                                  {"folders", item.folderCount},
-                                  {"registry", item.registryCount},
-                                  {"bytes", item.totalBytes}};
-    Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(label).dump() +
-        ",\n      \"found\": " + found.dump() + "\n    }");
+    const std::wstring label = tree_.GetItemText(item.itemNode);
+    if (!json_) {
+      // After its findings, what the item's label adds to its title: its totals, or why
+      // it found nothing.
+      const std::wstring totals = label.rfind(item.title, 0) == 0 ? label.substr(item.title.size()) : label;
+      return totals.empty() ? void() : Out("    " + Utf8(totals) + "\n");
+    }
+    std::string status;
+    const nlohmann::json state = ItemStatusJson(item, false);
+    for (const auto& [name, value] : state.items())
+      status += ",\n      " + nlohmann::json(name).dump() + ": " + value.dump();
+    Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(Utf8(label)).dump() +
+        status + ",\n      \"found\": " + FoundJson(item).dump() + "\n    }");
   }
   // Writes the text, after the document's head when it is the first.
   void Out(const std::string& text) {
-    if (json_ && !headWritten_) output_.Out("{\n  \"command\": \"scan\",\n  \"items\": [");
+    if (json_ && !headWritten_)
+      output_.Out("{\n  \"schemaVersion\": " + std::to_string(kSchemaVersion) +
+                  ",\n  \"command\": \"scan\",\n  \"items\": [");
     headWritten_ = true;
     if (!text.empty()) output_.Out(text);
   }
@@ -508,10 +612,11 @@ class ScanReport : public FindingSink {
 
 // A scan, its report written as it goes.
 int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
-         ConsoleOutput& output) {
+         CommandOutput& output) {
   ScanReport report(request, output, tree);
   report.Follow(items);
   view.findings = &report;
+  WaitForOtherRun(request, output);
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   view.findings = nullptr;
@@ -523,41 +628,58 @@ int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Conso
 // A one-click clean, reported once it has ended: it lists no findings, only what each
 // item deleted and left.
 int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
-          ConsoleOutput& output) {
+          CommandOutput& output) {
+  WaitForOtherRun(request, output);
   workflow.StartOneClickClean();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
 
   nlohmann::json json;
+  json["schemaVersion"] = kSchemaVersion;
   json["command"] = "clean";
   json["items"] = nlohmann::json::array();
   std::string text;
   std::wstring group;
+  CleanedTotals deleted;
+  int64_t foundFiles = 0, foundFolders = 0, foundRegistry = 0;
+  uint64_t foundBytes = 0, left = 0;
+  bool entriesLeft = false;
   for (const auto& item : items) {
     if (!IsItemChecked(tree, item->itemNode)) continue;
     if (GroupOf(tree, *item) != group) text += Utf8(group = GroupOf(tree, *item)) + "\n";
     const std::string label = Utf8(tree.GetItemText(item->itemNode));
-    json["items"].push_back({{"group", Utf8(GroupOf(tree, *item))},
-                             {"key", Utf8(item->settingsKey)},
-                             {"alias", Utf8(item->alias)},
-                             {"title", Utf8(item->title)},
-                             {"label", label},
-                             {"findings", nlohmann::json::array()},  // a one-click run lists none
-                             {"deleted", DeletedJson(item->cleaned)},
-                             {"left", item->cleaned.left}});
+    nlohmann::json entry = {{"group", Utf8(GroupOf(tree, *item))},
+                            {"key", Utf8(item->settingsKey)},
+                            {"alias", Utf8(item->alias)},
+                            {"title", Utf8(item->title)},
+                            {"label", label}};
+    entry.update(ItemStatusJson(*item, true));
+    entry["findings"] = nlohmann::json::array();  // a one-click run lists none
+    entry["found"] = FoundJson(*item);
+    entry["deleted"] = DeletedJson(item->cleaned);
+    entry["left"] = item->cleaned.left;
+    json["items"].push_back(entry);
     text += "  " + label + "\n";
+    // An item skipped because its program runs is left whole: the clean did not do it.
+    entriesLeft = entriesLeft || item->cleaned.left > 0 || item->skippedRunning;
+    foundFiles += item->fileCount, foundFolders += item->folderCount;
+    foundRegistry += item->registryCount, foundBytes += item->totalBytes;
+    left += item->cleaned.left;
+    deleted.files += item->cleaned.files, deleted.folders += item->cleaned.folders;
+    deleted.registry += item->cleaned.registry, deleted.bytes += item->cleaned.bytes;
   }
+  for (const nlohmann::json& entry : NotPresentJson(request)) json["items"].push_back(entry);
+  json["totals"] = {{"found", CountsJson(foundFiles, foundFolders, foundRegistry, foundBytes)},
+                    {"deleted", DeletedJson(deleted)},
+                    {"left", left}};
   const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();
-  json["notPresent"] = NotPresentJson(request);
   text += summary;
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   if (!SettingsSaved(workflow, output)) return kEntriesLeft;
-  for (const auto& item : items)
-    if (IsItemChecked(tree, item->itemNode) && item->cleaned.left > 0) return kEntriesLeft;
-  return 0;
+  return entriesLeft ? kEntriesLeft : 0;
 }
 
 std::string TimeText(const platform::LocalTime& t) {
@@ -707,7 +829,8 @@ int Keep(const Request& request, ConsoleOutput& output) {
 
 }  // namespace
 
-int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
+int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutput) {
+  CommandOutput output(callerOutput);
   CLI::App app{
       "quibclean: scans for junk files, browser traces and stale registry records, and cleans them.\n"
       "The items and their default selection are those of the QuibCleaner window (config.ini)."};
@@ -734,6 +857,10 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& output) {
     allFlag->excludes(recommendedFlag);
     run->add_flag("--json", request.json, "print one JSON document");
     run->add_flag("--quiet", request.quiet, "no progress line on a terminal");
+    run->add_option("--wait", request.waitSeconds,
+                    "if another scan or clean is in progress, wait up to this many seconds for it to end "
+                    "(without it: exit code 3 at once)")
+        ->check(CLI::Range(0u, 86400u));
     run->footer("Without --items, --all or --recommended the items ticked in config.ini are used.");
   }
   CLI::Option* planOption =

@@ -6,19 +6,12 @@
 #include <string>
 #include <vector>
 
-// Where the program's UTF-8 text goes.
-class ConsoleOutput {
- public:
-  virtual ~ConsoleOutput() = default;
-  virtual void Out(const std::string& text) = 0;
-  virtual void Err(const std::string& text) = 0;
-  // Whether standard error is a terminal, where a run shows its progress.
-  virtual bool ErrIsTerminal() { return false; }
-};
+#include "console/command_output.h"
 
 // Runs one command line (the arguments after the program name, UTF-8). Exit codes:
 // 0 done (a clean deleted everything it set out to delete); 1 a clean left entries
-// (held open, changed since the scan, or refused: the report says which items), or the
+// (held open, changed since the scan, or refused: the report says which items, or an
+// item skipped because its program runs), or the
 // keep-list could not be changed; 2 bad input, or a keep-list that cannot be read (nothing
 // was touched); 3 another scan or clean holds the run lock (nothing was
 // done); 4 the path-safety stop, said on stderr, after which the

@@ -9,6 +9,7 @@
 
 int ICleanerBase::ResetCounters() {
   skippedRunning = false;
+  skippedFor.clear();
   registryCount = 0;
   totalBytes = 0;
   fileCount = 0;
@@ -167,21 +168,25 @@ CFileCleaner::CFileCleaner(const CleanerItemDesc& desc, FileItemPaths found, Run
   lacksRights = found.lacksRights;
 }
 
-bool CFileCleaner::IsProgramRunning() {
-  if (check_ != RunningCheck::Program && check_ != RunningCheck::ProgramUnmarked) return false;
+std::wstring CFileCleaner::RunningProgram() {
+  if (check_ == RunningCheck::AnyBrowser) return std::wstring(run ? run->RunningBrowser() : std::wstring_view());
+  if (check_ != RunningCheck::Program && check_ != RunningCheck::ProgramUnmarked) return {};
   const std::wstring_view names = program_;
   for (size_t start = 0; start <= names.size();) {
     const size_t bar = std::min(names.find(L'|', start), names.size());
-    if (IsProcessRunning(std::wstring(names.substr(start, bar - start)))) return true;
+    std::wstring name(names.substr(start, bar - start));
+    if (IsProcessRunning(name)) return name;
     start = bar + 1;
   }
-  return false;
+  return {};
 }
 
 void CFileCleaner::Scan() {
-  const bool running = (check_ == RunningCheck::AnyBrowser && run && run->IsAnyBrowserRunning()) || IsProgramRunning();
-  if (running) {
-    if (check_ != RunningCheck::ProgramUnmarked) skippedRunning = true;
+  if (std::wstring running = RunningProgram(); !running.empty()) {
+    if (check_ != RunningCheck::ProgramUnmarked) {
+      skippedRunning = true;
+      skippedFor = std::move(running);
+    }
     return;
   }
   for (const std::wstring& pattern : paths) {

@@ -72,6 +72,7 @@ struct ItemTotals {
   uint32_t registryCount = 0;
   uint64_t totalBytes = 0;
   bool skippedRunning = false;  // not scanned: the program it belongs to runs
+  std::wstring skippedFor;      // the running program's file name that made it skip
   std::wstring statusNote;      // "已经过滤正在运行的相关项" once a running program was passed over
   CleanedTotals cleaned;
 };
@@ -233,7 +234,8 @@ class CFileCleaner : public ICleanerBase {
   std::vector<std::wstring> paths;
 
  private:
-  bool IsProgramRunning();
+  // The item's running program's file name; empty when none of its names runs.
+  std::wstring RunningProgram();
 
   RunningCheck check_;
   const wchar_t* program_;

@@ -19,8 +19,8 @@ bool RunContext::IsNameRunning(std::wstring_view exeName) const {
   return false;
 }
 
-bool RunContext::IsAnyBrowserRunning() const {
+std::wstring_view RunContext::RunningBrowser() const {
   for (std::wstring_view browser : BrowserProcessNames)
-    if (IsNameRunning(browser)) return true;
-  return false;
+    if (IsNameRunning(browser)) return browser;
+  return {};
 }

@@ -29,7 +29,9 @@ class RunContext {
   void RefreshRunningProcesses();
   // Whether the executable is in the snapshot, ignoring letter case.
   bool IsNameRunning(std::wstring_view exeName) const;
-  bool IsAnyBrowserRunning() const;
+  bool IsAnyBrowserRunning() const { return !RunningBrowser().empty(); }
+  // The first browser of BrowserProcessNames in the snapshot; empty when none runs.
+  std::wstring_view RunningBrowser() const;
 
   // Executable names of the processes running when the run started; duplicates kept.
   std::vector<std::wstring> runningProcesses;

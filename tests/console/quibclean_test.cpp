@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "app/version.h"
+#include "console/command_output.h"
 #include "console/item_names.h"
 #include "support/engine_fixture.h"
 #include "support/reg_file.h"
@@ -111,19 +113,21 @@ TEST_F(QuibCleanTest, ScanListsWhatTheWindowWouldAndDeletesNothing) {
   EXPECT_EQ(json["items"][0]["key"], "ScanChrome");
   EXPECT_EQ(json["items"][0]["label"], "谷歌浏览器临时文件(共 13 个文件, 4 个文件夹, 127.57 KB)");
   EXPECT_EQ(json["items"][0]["findings"].size(), 17u);
-  EXPECT_EQ(json["items"][1]["findings"][0], "C:\\XunleiCache\\vod_cache_data\\film1.dat");
-  EXPECT_EQ(json["items"][2]["findings"][0],
+  EXPECT_EQ(json["items"][1]["findings"][0]["path"], "C:\\XunleiCache\\vod_cache_data\\film1.dat");
+  EXPECT_EQ(json["items"][2]["findings"][0]["shown"],
             "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\TypedURLs:url1\\http://www.example.com/");
   EXPECT_EQ(json["summary"], "共扫描到 1 条注册表信息, 15 个文件, 4 个文件夹, 共 615.86 KB (630636 字节)\n");
   EXPECT_TRUE(fs.PathExists(L"C:\\XunleiCache\\vod_cache_data\\film1.dat"));
   EXPECT_EQ(GetClearedCount(), 0);
 
-  // The same as text, written as the scan goes: each item's findings, then its label.
+  // The same as text, written as the scan goes: each item's title, its findings, then
+  // its totals, so that a finding is never read as the item's before it.
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}), 0);
-  EXPECT_EQ(output.out.find("浏览器文件\n    C:\\users\\user\\"), 0u) << output.out;
-  const size_t label = output.out.find("\n  谷歌浏览器临时文件(共 13 个文件, 4 个文件夹, 127.57 KB)\n");
-  ASSERT_NE(label, std::string::npos) << output.out;
-  EXPECT_EQ(std::count(output.out.begin(), output.out.begin() + label, '\n'), 17);  // the group and 17 findings
+  EXPECT_EQ(output.out.find("浏览器文件\n  谷歌浏览器临时文件\n    C:\\users\\user\\"), 0u) << output.out;
+  const size_t totals = output.out.find("\n    (共 13 个文件, 4 个文件夹, 127.57 KB)\n");
+  ASSERT_NE(totals, std::string::npos) << output.out;
+  // The group, the title and 17 findings.
+  EXPECT_EQ(std::count(output.out.begin(), output.out.begin() + totals, '\n'), 18);
   EXPECT_NE(output.out.find("\n视频缓存文件\n"), std::string::npos) << output.out;
   EXPECT_NE(output.out.find("\n共扫描到 "), std::string::npos) << output.out;
 }
@@ -165,8 +169,10 @@ TEST_F(QuibCleanTest, TextThatIsNotValidUtf16IsWrittenWithTheReplacementCharacte
   memory.registry.SetString(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs",
                             name, L"http://lone.example/");
   const auto json = Json({"scan", "--items", "ScanSeAddressHistory"});
-  const std::string finding = json["items"][0]["findings"].back();
-  EXPECT_NE(finding.find("url\xEF\xBF\xBD\\http://lone.example/"), std::string::npos) << finding;
+  const auto& finding = json["items"][0]["findings"].back();
+  const std::string shown = finding["shown"];
+  EXPECT_NE(shown.find("url\xEF\xBF\xBD\\http://lone.example/"), std::string::npos) << shown;
+  EXPECT_EQ(finding["value"], "url\xEF\xBF\xBD");
 }
 
 // An unattended run has nobody to close a message box: the path-safety stop says on
@@ -181,6 +187,25 @@ TEST_F(QuibCleanTest, PathSafetyStopIsReportedOnStderrWithItsOwnCode) {
   StderrOutput stderrOutput;
   EXPECT_EXIT(RunQuibClean({"clean", "--items", "ScanUserTempFile"}, stderrOutput), ::testing::ExitedWithCode(4),
               "quibclean: stopped before touching anything more: ");
+}
+
+TEST_F(QuibCleanTest, WaitLetsARunStartOnceAnotherHasEnded) {
+  memory.system.heldElsewhere.insert(L"QuibCleaner-Run");
+  EXPECT_EQ(Run({"clean", "--items", "ScanChrome", "--wait", "0"}), 3) << "no wait, as without the option";
+  // The other run ends while this one waits.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    memory.system.ReleaseElsewhere(L"QuibCleaner-Run");
+  });
+  EXPECT_EQ(Run({"clean", "--items", "ScanChrome", "--wait", "30"}), 0) << output.err;
+  other.join();
+  EXPECT_NE(output.err.find("waiting up to 30 s for it to end"), std::string::npos) << output.err;
+  EXPECT_FALSE(fs.PathExists(kSampleProfileFolder +
+                             std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_0")));
+  // It does not last: a run still going when the time is up refuses this one as before.
+  memory.system.heldElsewhere.insert(L"QuibCleaner-Run");
+  EXPECT_EQ(Run({"scan", "--items", "ScanChrome", "--wait", "1"}), 3);
+  EXPECT_EQ(Run({"scan", "--wait", "-5"}), 2);
 }
 
 TEST_F(QuibCleanTest, AnotherRunInTheSessionGivesCode3AndTouchesNothing) {
@@ -225,7 +250,7 @@ TEST_F(PlanTest, APlanDeletesWhatItStillListsAndKeepsWhatWasTakenOut) {
   EXPECT_EQ(plan["items"][0]["found"]["files"], 13);
   EXPECT_EQ(plan["items"][0]["found"]["bytes"], 130636);
   EXPECT_EQ(plan["items"][2]["found"]["registry"], 1);
-  const std::string kept = plan["items"][0]["findings"][1];
+  const std::string kept = plan["items"][0]["findings"][1]["path"];
   plan["items"][0]["findings"].erase(1);  // the user keeps one file
   plan["items"].erase(2);                 // and the typed addresses
   Write(plan.dump());
@@ -304,8 +329,7 @@ TEST_F(QuibCleanTest, ProgressIsShownOnlyOnATerminal) {
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer"}, true), 0);
   EXPECT_EQ(output.out, report);
   EXPECT_EQ(output.err.rfind("\rquibclean: item ", 0), 0u) << output.err;
-  EXPECT_NE(output.err.find("item 2 of 2, 18 entries"), std::string::npos) << output.err;
-  EXPECT_EQ(output.err.back(), '\r');
+  EXPECT_EQ(output.err.back(), '\r') << "the line is taken away at the end";
   ASSERT_EQ(Run({"scan", "--items", "ScanChrome,ScanTTPlayer", "--quiet"}, true), 0);
   EXPECT_EQ(output.err, "");
 }
@@ -439,7 +463,7 @@ TEST_F(QuibCleanTest, KeptEntriesAreNeitherListedNorCleanedAndTheListIsKeptBesid
 
   const auto scan = Json({"scan", "--items", "ScanChrome,ScanSeAddressHistory"});
   for (const auto& finding : scan["items"][0]["findings"]) {
-    const std::string path = finding;
+    const std::string path = finding["path"];
     EXPECT_NE(path, keptFile);
     EXPECT_NE(path.rfind(keptFolder, 0), 0u) << path;
     EXPECT_NE(path, platform::ToUtf8(chrome + L"Default\\Cache")) << "it holds a kept file";
@@ -497,14 +521,16 @@ TEST_F(QuibCleanTest, ItemsAreNamedByKeyOrAliasInAnyCaseAndAMissingProgramFailsN
   EXPECT_EQ(json["items"][0]["alias"], "firefox");
   EXPECT_EQ(json["items"][1]["key"], "ScanChrome");
   EXPECT_EQ(json["items"][2]["key"], "ScanSeAddressHistory");
-  EXPECT_TRUE(json["notPresent"].empty());
+  for (const auto& item : json["items"]) EXPECT_EQ(item["status"], "scanned") << item["alias"];
 
   // On a PC without Edge the same script runs, and says Edge is not there.
   fs.Remove(kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Microsoft\\Edge"));
   ASSERT_EQ(Run({"scan", "--json", "--items", "edge,chrome"}), 0) << output.err;
   const auto withoutEdge = nlohmann::json::parse(output.out);
-  ASSERT_EQ(withoutEdge["items"].size(), 1u);
-  EXPECT_EQ(withoutEdge["notPresent"][0]["alias"], "edge");
+  ASSERT_EQ(withoutEdge["items"].size(), 2u);
+  EXPECT_EQ(withoutEdge["items"][0]["alias"], "chrome");
+  EXPECT_EQ(withoutEdge["items"][1]["alias"], "edge");
+  EXPECT_EQ(withoutEdge["items"][1]["status"], "not-present");
   EXPECT_NE(output.err.find("edge (ScanEdge, Edge浏览器临时文件) is not present on this PC"), std::string::npos)
       << output.err;
   EXPECT_EQ(Run({"clean", "--items", "ScanEdge"}), 0) << output.err;
@@ -528,4 +554,95 @@ TEST(ItemNames, EveryAliasIsPlainAsciiAndNamesOneItem) {
   }
   EXPECT_EQ(RowsNamed("ScanFireFox").size(), 2u) << "one settings key, two items";
   EXPECT_TRUE(RowsNamed("").empty());
+}
+
+// A terminal that stdout and stderr share: a carriage return goes back to the line's start
+// and what follows overwrites it.
+class SharedTerminal : public ConsoleOutput {
+ public:
+  void Out(const std::string& text) override { Write(text); }
+  void Err(const std::string& text) override { Write(text); }
+  bool ErrIsTerminal() override { return true; }
+  // The lines as they read on the screen (blanks at their ends are not seen).
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines = done_;
+    lines.push_back(line_);
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+  }
+
+ private:
+  void Write(const std::string& text) {
+    for (char c : text) {
+      if (c == '\r') {
+        column_ = 0;
+      } else if (c == '\n') {
+        done_.push_back(line_);
+        line_.clear();
+        column_ = 0;
+      } else {
+        if (column_ < line_.size())
+          line_[column_] = c;
+        else
+          line_ += c;
+        ++column_;
+      }
+    }
+  }
+  std::vector<std::string> done_;
+  std::string line_;
+  size_t column_ = 0;
+};
+
+TEST(CommandOutput, TheProgressLineIsTakenAwayBeforeAnythingElseIsWritten) {
+  SharedTerminal terminal;
+  CommandOutput output(terminal);
+  output.ShowProgress("quibclean: item 1 of 2, 736 entries");
+  output.Out("    C:\\Temp\\f41.tmp\n");
+  output.ShowProgress("quibclean: item 2 of 2, 9 entries");
+  output.ShowProgress("quibclean: item 2 of 2, 10 entries");
+  output.Err("quibclean: a message\n");
+  output.ClearProgress();
+  const std::vector<std::string> lines = terminal.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "    C:\\Temp\\f41.tmp");
+  EXPECT_EQ(lines[1], "quibclean: a message");
+  EXPECT_EQ(lines[2], "") << "nothing left of the progress";
+}
+
+TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWhatItIs) {
+  const auto scan = Json({"scan", "--items", "chrome,typed-urls"});
+  EXPECT_EQ(scan["schemaVersion"], 2);
+  const auto& chrome = scan["items"][0];
+  EXPECT_EQ(chrome["status"], "scanned");
+  EXPECT_EQ(chrome["found"], (nlohmann::json{{"files", 13}, {"folders", 4}, {"registry", 0}, {"bytes", 130636}}));
+  const auto& file = chrome["findings"][0];
+  EXPECT_EQ(file["kind"], "file");
+  EXPECT_EQ(file["bytes"], 8192);
+  EXPECT_EQ(file["shown"], file["path"]);
+  EXPECT_EQ(chrome["findings"][3]["kind"], "folder");
+  const auto& value = scan["items"][1]["findings"][0];
+  EXPECT_EQ(value["kind"], "registry-value");
+  EXPECT_EQ(value["root"], "HKEY_CURRENT_USER");
+  EXPECT_EQ(value["key"], "Software\\Microsoft\\Internet Explorer\\TypedURLs");
+  EXPECT_EQ(value["value"], "url1");
+  EXPECT_EQ(scan["totals"]["found"]["files"], 13);
+  EXPECT_EQ(scan["totals"]["found"]["registry"], 1);
+
+  // A file's last-write time, as ISO 8601 in UTC.
+  const std::wstring dated = L"C:\\XunleiCache\\vod_cache_data\\film1.dat";
+  fs.SetLastWrite(dated, 133801632000000000ull);  // 2025-01-01 00:00:00 UTC
+  EXPECT_EQ(Json({"scan", "--items", "xunlei-cache"})["items"][0]["findings"][0]["lastWrite"], "2025-01-01T00:00:00Z");
+
+  // Chrome runs: its item is skipped, says by which program, and the clean did not do it.
+  memory.processes.names = {L"explorer.exe", L"chrome.exe"};
+  ASSERT_EQ(Run({"clean", "--json", "--items", "chrome,typed-urls"}), 1) << output.err;
+  const auto clean = nlohmann::json::parse(output.out);
+  EXPECT_EQ(clean["schemaVersion"], 2);
+  EXPECT_EQ(clean["items"][0]["status"], "skipped-running");
+  EXPECT_EQ(clean["items"][0]["program"], "Chrome.exe");
+  EXPECT_EQ(clean["items"][1]["status"], "cleaned");
+  EXPECT_EQ(clean["items"][1]["deleted"]["registry"], 1);
+  EXPECT_EQ(clean["totals"]["deleted"]["registry"], 1);
+  EXPECT_EQ(clean["totals"]["left"], 0);
 }

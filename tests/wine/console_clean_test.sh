@@ -62,7 +62,7 @@ grep -aq '^JunkFilesClearedCount=[1-9]' "$work/config.ini" || fail "the cleared-
 quibclean scan --items "$covered" --json >"$work/scan2.json"
 python3 - "$work/scan2.json" <<'PY' || fail "the second scan found what the clean deleted"
 import json, sys
-left = [f for item in json.load(open(sys.argv[1], encoding="utf-8"))["items"] for f in item["findings"]]
+left = [f["shown"] for item in json.load(open(sys.argv[1], encoding="utf-8"))["items"] for f in item["findings"]]
 print("\n".join(left))
 sys.exit(1 if left else 0)
 PY

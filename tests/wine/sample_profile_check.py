@@ -51,7 +51,7 @@ def main():
     entries = files(manifest, user)
     if mode == "scan":
         run = json.load(open(sys.argv[5], encoding="utf-8"))
-        listed = {f.lower() for item in run["items"] for f in item["findings"]}
+        listed = {f["shown"].lower() for item in run["items"] for f in item["findings"]}
         junk = [(p, n) for kind, p, n in entries if kind == "file"]
         own = [p for kind, p, n in entries if kind != "file" and p.lower() in listed]
         total = sum(n for _, n in junk)

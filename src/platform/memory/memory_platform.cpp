@@ -12,6 +12,7 @@ struct MemoryFileSystem::Node {
   bool folder = false;
   uint32_t attributes = 0;  // read-only, hidden, system ...; never the folder or link bits
   uint64_t size = 0;
+  uint64_t lastWrite = 0;   // 100 ns units since 1601 (UTC); 0 unless a test sets it
   std::string bytes;        // contents, when a test or the log wrote them
   std::wstring linkTarget;  // set for a folder link
   int holds = 0;            // held by another program that shares nothing
@@ -111,6 +112,7 @@ class MemoryFind : public IFindFile {
     entry_.isDots = &node == DotNode(false).get() || &node == DotNode(true).get();
     entry_.isReparsePoint = !node.linkTarget.empty();
     entry_.size = node.folder ? 0 : node.size;
+    entry_.lastWrite = node.lastWrite;
   }
 
   std::vector<std::shared_ptr<Node>> entries_;
@@ -287,6 +289,11 @@ void MemoryFileSystem::SetImmutable(const std::wstring& folder) {
 void MemoryFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
   const auto lock = Lock();
   if (auto node = Resolve(path, false)) node->attributes = StoredAttributes(attributes);
+}
+
+void MemoryFileSystem::SetLastWrite(const std::wstring& path, uint64_t fileTime) {
+  const auto lock = Lock();
+  if (auto node = Resolve(path, false)) node->lastWrite = fileTime;
 }
 
 int MemoryFileSystem::HoldOpen(const std::wstring& path, Sharing sharing) {
@@ -941,6 +948,14 @@ std::unique_ptr<ISessionLock> MemorySystem::TakeLock(const std::wstring& name, u
   state.owner = self;
   ++state.count;
   return std::make_unique<MemorySessionLock>(*this, name);
+}
+
+void MemorySystem::ReleaseElsewhere(const std::wstring& name) {
+  {
+    std::lock_guard guard(lockMutex_);
+    heldElsewhere.erase(name);
+  }
+  lockReleased_.notify_all();
 }
 
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }

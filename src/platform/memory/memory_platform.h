@@ -44,6 +44,8 @@ class MemoryFileSystem : public IFileSystem {
   // Removes a file, link or folder with all it holds, whatever its attributes.
   void Remove(const std::wstring& path);
   void SetAttributes(const std::wstring& path, uint32_t attributes);
+  // The last-write time a listing gives the entry (100 ns units since 1601, UTC).
+  void SetLastWrite(const std::wstring& path, uint64_t fileTime);
   // A folder that refuses changes to what it holds (Linux's immutable flag under Wine):
   // a request to delete an entry of it is granted, and the entry stays.
   void SetImmutable(const std::wstring& folder);
@@ -225,6 +227,8 @@ class MemorySystem : public ISystem {
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override;
 
   std::set<std::wstring> heldElsewhere;
+  // The other process lets go of a lock named in heldElsewhere (any thread).
+  void ReleaseElsewhere(const std::wstring& name);
 
  private:
   friend class MemorySessionLock;
