@@ -148,6 +148,9 @@ struct Request {
   std::set<std::wstring> chosen;
   std::vector<const CatalogueItem*> notPresent;
   bool json = false;
+  bool jsonUtf8 = false;  // --json-utf8: JSON with its text as UTF-8, not escaped
+  bool utf8 = false;      // --utf8: redirected text as UTF-8, not in the console's code page
+  std::string outPath;    // --out: the report goes to this file
   bool quiet = false;
   unsigned waitSeconds = 0;  // --wait: how long to wait for another run to end
   std::string planPath;      // clean --plan
@@ -829,6 +832,15 @@ int Keep(const Request& request, ConsoleOutput& output) {
 
 }  // namespace
 
+// The options every command with a report takes: its form and where it goes.
+void AddReportOptions(CLI::App* command, Request& request) {
+  command->add_flag("--json-utf8", request.jsonUtf8,
+                    "print one JSON document with its text as UTF-8 (--json escapes all but ASCII as \\uXXXX)");
+  command->add_flag("--utf8", request.utf8,
+                    "write text as UTF-8 when it goes to a file or a pipe (without it: in the console's code page)");
+  command->add_option("--out", request.outPath, "write the report to FILE instead of standard output");
+}
+
 int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutput) {
   CommandOutput output(callerOutput);
   CLI::App app{
@@ -846,6 +858,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   std::string keys;
   bool all = false, recommended = false;
   list->add_flag("--json", request.json, "print one JSON document");
+  AddReportOptions(list, request);
   std::vector<CLI::Option*> itemOptions;
   for (CLI::App* run : {scan, clean}) {
     CLI::Option* items = run->add_option(
@@ -856,6 +869,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     items->excludes(allFlag)->excludes(recommendedFlag);
     allFlag->excludes(recommendedFlag);
     run->add_flag("--json", request.json, "print one JSON document");
+    AddReportOptions(run, request);
     run->add_flag("--quiet", request.quiet, "no progress line on a terminal");
     run->add_option("--wait", request.waitSeconds,
                     "if another scan or clean is in progress, wait up to this many seconds for it to end "
@@ -867,10 +881,9 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
       clean->add_option("--plan", request.planPath,
                         "delete what this scan report (quibclean scan --json, perhaps edited) lists and a fresh "
                         "scan of its items still finds, nothing else");
-  for (CLI::Option* option : clean->get_options())
-    if (option != planOption && option->get_name() != "--json" && option->get_name() != "--quiet" &&
-        option->get_name() != "--help")
-      planOption->excludes(option);
+  // A plan names its items itself.
+  for (const char* selection : {"--items", "--all", "--recommended"})
+    planOption->excludes(clean->get_option(selection));
   CLI::App* restore = app.add_subcommand(
       "restore", "puts back registry entries a clean deleted, from one of the backups it wrote before deleting");
   CLI::Option* fileOption = restore->add_option("FILE", request.restorePath, "the backup (.reg) to import");
@@ -883,12 +896,14 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
                  "items clean, and no value that is there already)")
       ->excludes(listOption);
   restore->add_flag("--json", request.json, "print one JSON document");
+  AddReportOptions(restore, request);
   restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
   CLI::App* keep = app.add_subcommand(
       "keep", "the keep-list: files, folders and registry entries no scan lists and no clean deletes");
   keep->require_subcommand(1, 1);
   CLI::App* keepList = keep->add_subcommand("list", "what is kept");
   keepList->add_flag("--json", request.json, "print one JSON document");
+  AddReportOptions(keepList, request);
   for (CLI::App* change : {keep->add_subcommand("add", "keep an entry from now on (a folder with all below it)"),
                            keep->add_subcommand("remove", "no longer keep an entry")}) {
     change->add_option("ENTRY", request.keepEntry, "a full file or folder path, or a registry key (HKEY_...\\...)")
@@ -934,6 +949,21 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     return kBadInput;
   }
   request.command = app.get_subcommands().front()->get_name();
+  request.json = request.json || request.jsonUtf8;
+  output.asciiJson = request.json && !request.jsonUtf8;
+  output.WriteUtf8WhenRedirected(request.utf8 || request.jsonUtf8);
+  std::ofstream report;
+  if (!request.outPath.empty()) {
+    report.open(std::filesystem::path(platform::FromUtf8(request.outPath)), std::ios::binary | std::ios::trunc);
+    if (!report) {
+      output.Err("quibclean: cannot write the report to '" + request.outPath + "'; nothing was done.\n");
+      return kBadInput;
+    }
+    // A text report is UTF-8 with its mark, which Notepad and PowerShell 5.1 read as such;
+    // a JSON one is ASCII, or UTF-8 as JSON has it, without one.
+    if (!request.json) report << "\xEF\xBB\xBF";
+    output.report = &report;
+  }
   if (request.command == "keep") {
     request.keepAction = keep->get_subcommands().front()->get_name();
     ConsoleSystemScope system(output);

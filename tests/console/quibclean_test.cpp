@@ -646,3 +646,29 @@ TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWh
   EXPECT_EQ(clean["totals"]["deleted"]["registry"], 1);
   EXPECT_EQ(clean["totals"]["left"], 0);
 }
+
+TEST_F(QuibCleanTest, JsonIsAsciiUnlessAskedForUtf8AndAReportCanGoToAFile) {
+  ASSERT_EQ(Run({"scan", "--json", "--items", "chrome"}), 0) << output.err;
+  EXPECT_EQ(std::count_if(output.out.begin(), output.out.end(), [](char c) { return (c & 0x80) != 0; }), 0)
+      << "every byte ASCII, whatever code page reads it";
+  EXPECT_NE(output.out.find("\\u8c37\\u6b4c"), std::string::npos) << "谷歌, escaped";
+  EXPECT_EQ(nlohmann::json::parse(output.out)["items"][0]["title"], "谷歌浏览器临时文件");
+  ASSERT_EQ(Run({"scan", "--json-utf8", "--items", "chrome"}), 0) << output.err;
+  EXPECT_NE(output.out.find("谷歌浏览器临时文件"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(output.out)["schemaVersion"], 2);
+
+  // The report goes to the file, text with its byte-order mark, JSON without.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quibclean-out-test";
+  std::filesystem::create_directories(folder);
+  auto fileBytes = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ASSERT_EQ(Run({"list", "--out", (folder / "list.txt").string()}), 0) << output.err;
+  EXPECT_TRUE(output.out.empty());
+  EXPECT_EQ(fileBytes(folder / "list.txt").find("\xEF\xBB\xBF普通路径\n"), 0u);
+  ASSERT_EQ(Run({"list", "--json", "--out", (folder / "list.json").string()}), 0) << output.err;
+  EXPECT_EQ(nlohmann::json::parse(fileBytes(folder / "list.json")).size(), 59u);
+  EXPECT_EQ(Run({"list", "--out", (folder / "no such folder" / "x.txt").string()}), 2);
+  std::filesystem::remove_all(folder);
+}

@@ -45,8 +45,10 @@ print("scan:", run["summary"].strip())
 PY
 check scan "$work/scan1.json" --all-junk || fail "the scan listed other files than the profile's junk"
 
+# Redirected, the text is in the console's code page, 936 here: what PowerShell 5.1 and type read.
 quibclean clean --items "$covered" >"$work/clean.txt"
-grep -q '^共清理 ' "$work/clean.txt" || fail "no summary in the clean's output"
+iconv -f GBK -t UTF-8 "$work/clean.txt" >"$work/clean-utf8.txt" || fail "the redirected report is not in code page 936"
+grep -q '^共清理 ' "$work/clean-utf8.txt" || fail "no summary in the clean's output"
 check cleaned || fail "the clean left junk or took a file of the user's own"
 if wine_run reg query 'HKCU\Software\Microsoft\Internet Explorer\TypedURLs' /v url1 >/dev/null 2>&1; then
   fail "the typed address is still in the registry"
@@ -71,9 +73,9 @@ user=$(id -un)
 cache="$drive/users/$user/AppData/Local/Google/Chrome/User Data/Default/Cache"
 mkdir -p "$cache" && echo mine >"$cache/kept.bin" && echo junk >"$cache/junk.bin"
 kept_path="C:\\users\\$user\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\kept.bin"
-quibclean keep add "$kept_path" | grep -q '^kept from now on: ' || fail "keep add said nothing"
-quibclean keep list --json | grep -qF 'kept.bin' || fail "keep list does not show the kept file"
-quibclean scan --items ScanChrome | grep -qF 'kept.bin' && fail "the scan listed a kept file"
+quibclean keep add "$kept_path" | grep '^kept from now on: ' >/dev/null || fail "keep add said nothing"
+quibclean keep list --json | grep -F 'kept.bin' >/dev/null || fail "keep list does not show the kept file"
+quibclean scan --items ScanChrome | grep -F 'kept.bin' >/dev/null && fail "the scan listed a kept file"
 quibclean clean --items ScanChrome >/dev/null
 [ -f "$cache/kept.bin" ] || fail "the clean deleted a kept file"
 [ ! -e "$cache/junk.bin" ] || fail "the clean kept a file nobody kept"
@@ -82,4 +84,9 @@ quibclean keep remove "$kept_path" >/dev/null
 quibclean clean --items ScanChrome >/dev/null
 [ ! -e "$cache/kept.bin" ] || fail "a file no longer kept was not cleaned"
 
-echo "PASS: $(head -n 1 "$work/clean.txt" >/dev/null; grep '^共清理 ' "$work/clean.txt")"
+# Asked for, UTF-8 bytes; JSON is ASCII unless asked for UTF-8.
+quibclean list --utf8 | grep '用户临时文件' >/dev/null || fail "list --utf8 did not write UTF-8"
+LC_ALL=C grep -q '[^ -~]' "$work/scan2.json" && fail "the JSON report holds bytes beyond ASCII"
+quibclean list --json-utf8 | grep '"title": "用户临时文件"' >/dev/null || fail "list --json-utf8 did not write UTF-8 JSON"
+
+echo "PASS: $(grep '^共清理 ' "$work/clean-utf8.txt")"

@@ -10,7 +10,9 @@
 
 namespace {
 
-// Real Unicode on a console; UTF-8 bytes when redirected to a file or a pipe.
+// Real Unicode on a console. Redirected to a file or a pipe, text in the console's output
+// code page (the system's ANSI code page when there is no console), which is what Windows
+// PowerShell 5.1 and type decode a program's output with; or UTF-8 bytes when asked.
 class Win32ConsoleOutput : public ConsoleOutput {
  public:
   void Out(const std::string& text) override { Write(GetStdHandle(STD_OUTPUT_HANDLE), text); }
@@ -19,17 +21,29 @@ class Win32ConsoleOutput : public ConsoleOutput {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
   }
+  void WriteUtf8WhenRedirected(bool utf8) override { utf8_ = utf8; }
 
  private:
-  static void Write(HANDLE handle, const std::string& text) {
+  void Write(HANDLE handle, const std::string& text) const {
     DWORD mode = 0, written = 0;
     if (GetConsoleMode(handle, &mode)) {
       const std::wstring wide = platform::FromUtf8(text);
       WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
-    } else {
-      WriteFile(handle, text.data(), DWORD(text.size()), &written, nullptr);
+      return;
     }
+    if (utf8_) {
+      WriteFile(handle, text.data(), DWORD(text.size()), &written, nullptr);
+      return;
+    }
+    const UINT codePage = GetConsoleOutputCP() ? GetConsoleOutputCP() : GetACP();
+    const std::wstring wide = platform::FromUtf8(text);
+    const int size = WideCharToMultiByte(codePage, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size_t(size > 0 ? size : 0), '\0');
+    if (size > 0) WideCharToMultiByte(codePage, 0, wide.data(), int(wide.size()), bytes.data(), size, nullptr, nullptr);
+    WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr);
   }
+
+  bool utf8_ = false;
 };
 
 }  // namespace
