@@ -257,9 +257,9 @@ class ISystem {
   virtual std::wstring ShellItemName(const std::vector<uint8_t>& idList) = 0;
   // The text in the system's ANSI code page, without a terminating zero.
   virtual std::string ToAnsi(const std::wstring& text) = 0;
-  // Takes the named lock (a mutex of the session), waiting at most waitMs for another
-  // holder to let go; null when it stays held. A thread may take again a lock it holds.
-  // A lock whose holder ended without letting go is free.
+  // Takes the named lock (a mutex of the user's, shared by all their sessions), waiting at
+  // most waitMs for another holder to let go; null when it stays held. A thread may take
+  // again a lock it holds. A lock whose holder ended without letting go is free.
   virtual std::unique_ptr<ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) = 0;
   // Shows the text in a message box with an OK button, then ends the process with
   // exit code 0. The in-memory system throws ProcessExit instead.

@@ -3,6 +3,7 @@
 // windows.h comes first: the other system headers build on it.
 #include <windows.h>
 
+#include <sddl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -590,8 +591,37 @@ class Win32SessionLock : public ISessionLock {
 
 }  // namespace
 
+namespace {
+
+// The user this process runs as, as a SID string ("S-1-5-21-..."); empty when it cannot
+// be read.
+std::wstring UserSidText() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  std::wstring text;
+  if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    LPWSTR sid = nullptr;
+    if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+      text = sid;
+      LocalFree(sid);
+    }
+  }
+  CloseHandle(token);
+  return text;
+}
+
+}  // namespace
+
 std::unique_ptr<ISessionLock> Win32System::TakeLock(const std::wstring& name, uint32_t waitMs) {
-  UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str()));
+  // One lock per user in every session: a task that runs without a window (in a session of
+  // its own) and the user's window clean the same profile, and must never run at once.
+  // Without the user's SID, the lock of this session.
+  static const std::wstring user = UserSidText();
+  const std::wstring fullName = user.empty() ? L"Local\\" + name : L"Global\\" + name + L"-" + user;
+  UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, fullName.c_str()));
   if (!mutex) return nullptr;
   const DWORD result = WaitForSingleObject(mutex.Get(), waitMs);
   if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) return nullptr;
