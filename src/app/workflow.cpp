@@ -187,6 +187,10 @@ void ScanWorkflow::OnFound(const ICleanerBase& item, const Finding& finding, siz
   ++reportsSinceRefresh_;
 }
 
+void ScanWorkflow::OnCleaned(const ICleanerBase& item, const Finding& finding) {
+  if (!closing_) view_.ShowCleaned(item, finding);
+}
+
 void ScanWorkflow::OnScanning(const ICleanerBase&, const std::wstring& where) { ShowScanning(where); }
 
 void ScanWorkflow::ShowScanning(const std::wstring& where) {

@@ -54,6 +54,9 @@ class WorkflowView {
   // tree instead, which the workflow fills; a view without a tree of findings (the
   // console's report) shows them here.
   virtual void ShowFinding(const ICleanerBase&, const Finding&) {}
+  // A finding a clean tried to delete, its outcome set (worker thread). The window's tree
+  // shows what is left; a view without one (the console's report) records it here.
+  virtual void ShowCleaned(const ICleanerBase&, const Finding&) {}
 };
 
 extern const std::array<std::wstring_view, 16> BrowserWarningList;
@@ -82,6 +85,7 @@ class ScanWorkflow : public IScanEvents {
   void OnItemText(const ICleanerBase& item, const std::wstring& label) override;
   void OnStatus(const std::wstring& text) override;
   void OnCleaning(const ICleanerBase& item) override;
+  void OnCleaned(const ICleanerBase& item, const Finding& finding) override;
 
   // The user came to keep entries: takes what the keep-list now covers off every item's
   // list and mends the items' labels (window thread, between runs). The number taken off.

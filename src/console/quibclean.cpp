@@ -48,6 +48,50 @@ class FindingSink {
   virtual void Found(const ICleanerBase& item, const Finding& finding) = 0;
 };
 
+nlohmann::json FindingJson(const Finding& finding);
+
+// What a clean did with each finding it tried, by item, recorded by the worker and read
+// once the run has ended.
+class CleanedFindings {
+ public:
+  void Record(const ICleanerBase& item, const Finding& finding) {
+    nlohmann::json json = FindingJson(finding);
+    switch (finding.outcome) {
+      case FindingOutcome::Deleted:
+        json["outcome"] = "deleted";
+        break;
+      case FindingOutcome::Gone:
+        json["outcome"] = "gone";
+        json["reason"] = "no longer there: another item or program deleted it first";
+        break;
+      case FindingOutcome::SkippedChanged:
+        json["outcome"] = "skipped";
+        json["reason"] = "changed since it was found (moved, or swapped for a link)";
+        break;
+      case FindingOutcome::PassedOver:
+        json["outcome"] = "kept";
+        json["reason"] = "on the keep-list";
+        break;
+      case FindingOutcome::LeftByStop:
+        json["outcome"] = "left";
+        json["reason"] = "the run was stopped first";
+        break;
+      default:
+        json["outcome"] = "left";
+        json["reason"] = "in use, not empty, refused, or its registry backup could not be written";
+        break;
+    }
+    byItem_[&item].push_back(std::move(json));
+  }
+  nlohmann::json Of(const ICleanerBase& item) const {
+    const auto found = byItem_.find(&item);
+    return found == byItem_.end() ? nlohmann::json::array() : found->second;
+  }
+
+ private:
+  std::map<const ICleanerBase*, nlohmann::json> byItem_;
+};
+
 // The window's notice and findings, as a console run sees them; the status line is not
 // shown: the report ends with the run's summary instead.
 class ConsoleView : public WorkflowView {
@@ -61,10 +105,12 @@ class ConsoleView : public WorkflowView {
   void ShowFinding(const ICleanerBase& item, const Finding& finding) override {
     if (findings) findings->Found(item, finding);
   }
+  void ShowCleaned(const ICleanerBase& item, const Finding& finding) override { cleaned.Record(item, finding); }
 
   bool BrowserRunning() const { return browserRunning_; }
 
   FindingSink* findings = nullptr;
+  CleanedFindings cleaned;
 
  private:
   std::atomic<bool> browserRunning_{false};
@@ -441,8 +487,8 @@ int RunNotDone(const ScanWorkflow& workflow, ConsoleOutput& output) {
 // fresh findings, those the plan names are ticked and the rest unticked; then the clean
 // deletes the ticked ones through the checked deletion, in the fresh scan's order,
 // which puts every folder after its contents.
-int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
-              CommandOutput& output) {
+int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const ConsoleView& view,
+              const Request& request, CommandOutput& output) {
   WaitForOtherRun(request, output);
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
@@ -500,6 +546,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
         {"key", Utf8(item->settingsKey)}, {"alias", Utf8(item->alias)}, {"title", Utf8(item->title)}, {"label", label}};
     entry.update(ItemStatusJson(*item, true));
     entry["deleted"] = DeletedJson(item->cleaned);
+    entry["findings"] = view.cleaned.Of(*item);
     entry["skipped"] = skipped;
     entry["failed"] = failed;
     json["items"].push_back(entry);
@@ -657,7 +704,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
                             {"title", Utf8(item->title)},
                             {"label", label}};
     entry.update(ItemStatusJson(*item, true));
-    entry["findings"] = nlohmann::json::array();  // a one-click run lists none
+    entry["findings"] = view.cleaned.Of(*item);  // what the clean did with each it tried
     entry["found"] = FoundJson(*item);
     entry["deleted"] = DeletedJson(item->cleaned);
     entry["left"] = item->cleaned.left;
@@ -1023,7 +1070,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   if (request.command != "list") NoteNotPresent(request, output);
   const int code = request.command == "list"   ? List(workflow.items, tree, request, output)
                    : request.command == "scan" ? Scan(workflow.items, tree, workflow, view, request, output)
-                   : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, request, output)
+                   : !request.planPath.empty() ? ApplyPlan(workflow.items, tree, workflow, view, request, output)
                                                : Clean(workflow.items, tree, workflow, view, request, output);
   return code;
 }

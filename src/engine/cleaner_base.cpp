@@ -72,7 +72,11 @@ void ICleanerBase::CleanListed(IItemTree* tree, const std::function<void(const s
       if (finding.IsPending()) ticked.push_back(listed.index);
     }
     clean(ticked);
-    if (IScanEvents* events = Events()) events->OnCleaning(*this);
+    if (IScanEvents* events = Events()) {
+      for (const size_t index : ticked)  // those a stop left untried are not told
+        if (findings[index].outcome != FindingOutcome::Listed) events->OnCleaned(*this, findings[index]);
+      events->OnCleaning(*this);
+    }
     if (tree)
       tree->Batch([&] {
         for (const Listed& listed : chunk)

@@ -199,6 +199,9 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // Opens the listed entry as the kind it was listed as and deletes it as DeleteOpened does.
   FindingOutcome DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize);
   void ReportProgress(const std::wstring& path);
+  // A one-click run's deletion of the finding it has just listed: counts what it left in
+  // cleaned.left and tells the run what became of it.
+  void NoteDeletedAsFound(Finding finding, FindingOutcome outcome);
 
   std::vector<ScannedFolder> scannedFolders_;
   std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call

@@ -144,8 +144,9 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     if (ScanFolder(subPattern, true) != kScanFailed) {
       ++folderCount;
       ListFinding(Finding::Folder(next.path, next.lastWrite));
-      if (deleteAsFound && DeleteListed(next.path, platform::EntryKind::Folder, 0) != FindingOutcome::Deleted)
-        ++cleaned.left;
+      if (deleteAsFound)
+        NoteDeletedAsFound(Finding::Folder(next.path, next.lastWrite),
+                           DeleteListed(next.path, platform::EntryKind::Folder, 0));
     } else {
       result = kScanFailed;
     }
@@ -190,9 +191,9 @@ void ICleanerBase::ScanTree(const std::wstring& path) {
       ++fileCount;
       ListFinding(Finding::File(entry.fullPath, entry.size, entry.lastWrite));
       ReportProgress(entry.fullPath);
-      if (deleteAsFound &&
-          DeleteListed(entry.fullPath, platform::EntryKind::File, entry.size) != FindingOutcome::Deleted)
-        ++cleaned.left;
+      if (deleteAsFound)
+        NoteDeletedAsFound(Finding::File(entry.fullPath, entry.size, entry.lastWrite),
+                           DeleteListed(entry.fullPath, platform::EntryKind::File, entry.size));
     }
   } while (find->Next());
 }
@@ -216,9 +217,18 @@ ScanOutcome ICleanerBase::AccountFile(const std::wstring& path, uint32_t size, u
   ListFinding(Finding::File(path, size, lastWrite));
   ReportProgress(path);
   // A one-click run deletes through the probe's handle, so the file is opened once.
-  if (deleteAsFound && DeleteOpened(std::move(probe.handle), path, EntryKind::File, size) != FindingOutcome::Deleted)
-    ++cleaned.left;
+  if (deleteAsFound)
+    NoteDeletedAsFound(Finding::File(path, size, lastWrite),
+                       DeleteOpened(std::move(probe.handle), path, EntryKind::File, size));
   return kScanUsable;
+}
+
+void ICleanerBase::NoteDeletedAsFound(Finding finding, FindingOutcome outcome) {
+  if (outcome != FindingOutcome::Deleted) ++cleaned.left;
+  if (IScanEvents* events = Events()) {
+    finding.outcome = outcome;
+    events->OnCleaned(*this, finding);
+  }
 }
 
 bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring& path, platform::EntryKind kind) {

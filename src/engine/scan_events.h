@@ -23,4 +23,7 @@ class IScanEvents {
   // A clean of the item's findings has got this far (its cleaned totals), every few
   // hundred entries.
   virtual void OnCleaning(const ICleanerBase&) {}
+  // A finding the run tried to delete, its outcome set: a one-click run's file findings as
+  // they go, the rest a chunk at a time.
+  virtual void OnCleaned(const ICleanerBase&, const Finding&) {}
 };

@@ -672,3 +672,29 @@ TEST_F(QuibCleanTest, JsonIsAsciiUnlessAskedForUtf8AndAReportCanGoToAFile) {
   EXPECT_EQ(Run({"list", "--out", (folder / "no such folder" / "x.txt").string()}), 2);
   std::filesystem::remove_all(folder);
 }
+
+TEST_F(QuibCleanTest, ACleansJsonSaysWhatBecameOfEachFindingItTriedAndWhy) {
+  const std::wstring cache =
+      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\");
+  fs.SetImmutable(cache.substr(0, cache.size() - 1));  // its entries' deletion is granted, then not done
+  ASSERT_EQ(Run({"clean", "--json", "--items", "chrome,typed-urls"}), 1) << output.err;
+  const auto json = nlohmann::json::parse(output.out);
+  const auto& chrome = json["items"][0];
+  EXPECT_EQ(chrome["status"], "partly-cleaned");
+  std::map<std::string, nlohmann::json> byPath;
+  for (const auto& finding : chrome["findings"]) byPath[finding["shown"]] = finding;
+  const auto& deleted = byPath[platform::ToUtf8(
+      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\GPUCache\\data_1"))];
+  EXPECT_EQ(deleted["outcome"], "deleted");
+  EXPECT_EQ(deleted["kind"], "file");
+  EXPECT_EQ(deleted["bytes"], 8192);
+  const auto& left = byPath[platform::ToUtf8(cache + L"f_000001")];
+  EXPECT_EQ(left["outcome"], "left");
+  EXPECT_NE(left["reason"].get<std::string>().find("refused"), std::string::npos);
+  EXPECT_EQ(byPath[platform::ToUtf8(cache + L"data_0")]["outcome"], "left");
+  EXPECT_EQ(chrome["left"], 2);
+  EXPECT_EQ(chrome["findings"].size(), 17u) << "every finding the run tried";
+  const auto& value = json["items"][1]["findings"][0];
+  EXPECT_EQ(value["kind"], "registry-value");
+  EXPECT_EQ(value["outcome"], "deleted");
+}
