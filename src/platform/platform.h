@@ -231,6 +231,9 @@ enum class KnownFolder { Profile, ProgramFiles, AppData, LocalAppData, CommonDoc
 struct LocalTime {
   int year, month, day, hour, minute, second;
 };
+// The calendar time of a file time (100 ns units since 1601, UTC) shifted by an offset
+// from UTC, in the proleptic Gregorian calendar.
+LocalTime CalendarTimeOf(uint64_t fileTime, int32_t offsetMinutes = 0);
 
 // A named lock shared by every process of the user's session. Held until destroyed,
 // which must happen on the thread that took it.
