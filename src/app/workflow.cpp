@@ -53,6 +53,7 @@ bool ScanWorkflow::RunLockFree() {
 void ScanWorkflow::StartWorker(void (ScanWorkflow::*routine)()) {
   if (worker_.joinable()) worker_.join();  // the previous worker has run its ending already
   workerActive_ = true;
+  ending_ = false;
   findingsSoFar_ = 0;
   worker_ = std::thread(&ScanWorkflow::WorkerMain, this, routine);
 }
@@ -67,6 +68,7 @@ void ScanWorkflow::WorkerMain(void (ScanWorkflow::*routine)()) {
       view_.SetStatusText(kAnotherRunText);
     else if (TakeKeepList())
       (this->*routine)();
+    ending_ = true;
   }
   workerActive_ = false;  // last: a new run may start only once this one has fully ended
 }
@@ -142,6 +144,12 @@ void ScanWorkflow::ShowBrowserNotice() {
 
 void ScanWorkflow::WaitForWorker() {
   if (worker_.joinable()) worker_.join();
+}
+
+void ScanWorkflow::WaitForEndingRun(const std::function<void()>& serve) {
+  if (!workerActive_ || !ending_) return;
+  while (workerActive_) serve();
+  WaitForWorker();
 }
 
 void ScanWorkflow::BeginShutdown() {
@@ -260,6 +268,7 @@ void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes) {
   summary_ = notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly);
   OnStatus(summary_);
+  ending_ = true;  // only the buttons it shows again are left
 }
 
 void ScanWorkflow::ShowButtons(std::initializer_list<RunButton> shown, std::initializer_list<RunButton> hidden) {

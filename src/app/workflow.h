@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,12 @@ class ScanWorkflow : public IScanEvents {
   size_t TakeOffKept(const KeepList& keep);
 
   bool IsRunning() const { return workerActive_.load(); }
+  // A start command is ignored while a run goes on; but once the run has shown its
+  // summary it has only its last calls to the view left, and a start given then, from a
+  // button the run has just shown again, is meant for after it. So if the run has shown
+  // its summary this waits until its worker has ended, calling serve meanwhile (the
+  // window serves there the worker's last calls sent to it); otherwise it returns at once.
+  void WaitForEndingRun(const std::function<void()>& serve);
   // A stop (or pause) was asked for and no run has started since.
   bool StopRequested() const { return run_.StopRequested(); }
   // The last start command found another run holding the run lock, and started nothing.
@@ -178,6 +185,7 @@ class ScanWorkflow : public IScanEvents {
   ISelectionTree& tree_;
   std::thread worker_;
   std::atomic<bool> workerActive_{false};
+  std::atomic<bool> ending_{false};  // the run has shown its summary (see WaitForEndingRun)
   std::atomic<bool> runRefused_{false};
   std::atomic<bool> keepListUnreadable_{false};
   KeepList keepList_;  // what the user keeps, read anew at the start of every run

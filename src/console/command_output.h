@@ -85,7 +85,7 @@ class CommandOutput : public ConsoleOutput {
       for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
         code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
       i += length;
-      auto escape = [&](uint32_t unit) {
+      auto escape = [&](uint16_t unit) {
         char text[8];
         std::snprintf(text, sizeof(text), "\\u%04x", unsigned(unit));
         ascii += text;

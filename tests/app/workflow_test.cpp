@@ -2,6 +2,7 @@
 // real worker thread.
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 
 #include "app/clean_confirmation.h"
@@ -31,10 +32,15 @@ class RecordingView : public WorkflowView {
                                                   {RunButton::Pause, IDC_PAUSE},
                                                   {RunButton::Stop, IDC_STOP}};
     const int id = kIds.at(button);
-    std::lock_guard lock(mutex_);
-    visible_[id] = show;
-    if (id == IDC_STOP && show) ++runsStarted_;
+    {
+      std::lock_guard lock(mutex_);
+      visible_[id] = show;
+      if (id == IDC_STOP && show) ++runsStarted_;
+    }
+    if (onButton) onButton(button, show);
   }
+  // Called with each button shown or hidden, on the thread that did it, once it is.
+  std::function<void(RunButton, bool)> onButton;
   void SetPauseButtonSkin(bool resume) override {
     const int normal = resume ? IDB_RESUME : IDB_PAUSE, hover = resume ? IDB_RESUME_HOT : IDB_PAUSE_HOT;
     Record(L"pause-skin:" + std::to_wstring(normal) + L"/" + std::to_wstring(hover));
@@ -466,6 +472,32 @@ TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEn
   EXPECT_EQ(view.RunsStarted(), 2);
   EXPECT_FALSE(workflow.StopRequested());
   EXPECT_EQ(ChildTexts(temp->itemNode).size(), 3u);
+}
+
+TEST_F(WorkflowTest, ACleanPressedAsTheScanShowsItsButtonWaitsForTheScanToEnd) {
+  AddStandardItems();
+  // The window can take a press as soon as the scan shows the clean button; the scan's
+  // worker is held there until the press has begun waiting (at most 5 s, so a press that
+  // does not wait leaves the worker still running and is refused).
+  std::promise<void> cleanShown;
+  std::atomic<bool> pressWaits{false};
+  view.onButton = [&](RunButton button, bool show) {
+    if (button != RunButton::Clean || !show) return;
+    cleanShown.set_value();
+    for (int i = 0; i < 500 && !pressWaits; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  workflow.StartScan();
+  cleanShown.get_future().wait();
+  workflow.WaitForEndingRun([&] {
+    pressWaits = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  workflow.StartClean();
+  workflow.WaitForWorker();
+
+  EXPECT_EQ(view.RunsStarted(), 2);
+  EXPECT_FALSE(workflow.RunRefused());
+  EXPECT_FALSE(fs.PathExists(kTemp + L"\\a.tmp"));
 }
 
 TEST_F(WorkflowTest, PauseStopsTheRunAndSaysSo) {

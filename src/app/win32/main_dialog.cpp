@@ -301,7 +301,18 @@ bool CQuibCleanerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
   }
 }
 
+// Waits up to 20 ms for a message sent from another thread, and serves those waiting;
+// posted messages stay queued.
+static void ServeSentMessages() {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+  MSG pending;
+  PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 bool CQuibCleanerDlg::OnCommand(int id, int) {
+  // A run shows its buttons again as its last act: one pressed at once finds its worker
+  // about to end, and waits for it rather than being ignored.
+  if (id == IDC_SCAN || id == IDC_ONE_CLICK || id == IDC_CLEAN) workflow.WaitForEndingRun(ServeSentMessages);
   switch (id) {
     case IDC_SCAN:
       workflow.StartScan();
@@ -378,11 +389,7 @@ void CQuibCleanerDlg::OnDestroy() {
   // No thread is killed: the worker ends at its next stop test. Until it has, its
   // calls sent to this window are served here, so neither side waits on the other.
   workflow.BeginShutdown();
-  while (workflow.IsRunning()) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
-    MSG pending;
-    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  while (workflow.IsRunning()) ServeSentMessages();
   workflow.WaitForWorker();
   if (tooltip_) DestroyWindow(tooltip_);
 }
