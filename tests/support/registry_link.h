@@ -26,8 +26,8 @@ inline bool RemoveRegistryLink(const std::wstring& path) {
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), REG_OPTION_OPEN_LINK, DELETE, &own) != ERROR_SUCCESS)
     return false;
   using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
-  const auto ntDeleteKey =
-      reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+  const auto ntDeleteKey = reinterpret_cast<NtDeleteKeyFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
   const bool deleted = ntDeleteKey && ntDeleteKey(own) == 0;
   RegCloseKey(own);
   return deleted;

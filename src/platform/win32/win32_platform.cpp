@@ -445,8 +445,8 @@ bool Win32Registry::DeleteEmptyKey(RegistryRoot root, const std::wstring& path) 
   // RegDeleteKeyW would open the key again by name, following a link put there since;
   // the native call deletes exactly the key this handle holds.
   using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
-  static const auto ntDeleteKey =
-      reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+  static const auto ntDeleteKey = reinterpret_cast<NtDeleteKeyFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
   return ntDeleteKey && ntDeleteKey(key.Get()) == 0;
 }
 
