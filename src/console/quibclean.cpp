@@ -398,6 +398,23 @@ std::string UtcTimeText(uint64_t fileTime) {
   return text;
 }
 
+// A registry value's type as regedit and reg.exe name it; a type of no name by its number.
+std::string RegistryTypeName(uint32_t type) {
+  static const char* const kNames[] = {"REG_NONE",
+                                       "REG_SZ",
+                                       "REG_EXPAND_SZ",
+                                       "REG_BINARY",
+                                       "REG_DWORD",
+                                       "REG_DWORD_BIG_ENDIAN",
+                                       "REG_LINK",
+                                       "REG_MULTI_SZ",
+                                       "REG_RESOURCE_LIST",
+                                       "REG_FULL_RESOURCE_DESCRIPTOR",
+                                       "REG_RESOURCE_REQUIREMENTS_LIST",
+                                       "REG_QWORD"};
+  return type < std::size(kNames) ? kNames[type] : std::to_string(type);
+}
+
 // A finding as a script reads it: what it is and where, and what it weighs.
 nlohmann::json FindingJson(const Finding& finding) {
   nlohmann::json json;
@@ -419,6 +436,7 @@ nlohmann::json FindingJson(const Finding& finding) {
     json["root"] = Utf8(RootKeyName(finding.root));
     json["key"] = Utf8(finding.path);
     if (!finding.IsWholeKey()) json["value"] = Utf8(finding.ValueName());
+    if (finding.registry->valueType) json["type"] = RegistryTypeName(*finding.registry->valueType);
   } else {
     json["path"] = Utf8(finding.path);
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ struct BackedUpKey {
 // What only a registry finding has: kept apart, so that the many file findings of a scan
 // carry none of it.
 struct RegistryDetail {
-  std::wstring valueName;  // of a registry value; a name may hold a backslash
+  std::wstring valueName;             // of a registry value; a name may hold a backslash
+  std::optional<uint32_t> valueType;  // of a registry value, as the scan read it (kRegSz, ...)
   // The shown text: its location and the data that made it a finding.
   std::wstring shown;
   // Of a whole key: the keys (parents first) and values its backup holds, set by the backup.

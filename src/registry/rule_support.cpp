@@ -56,6 +56,13 @@ void ReportFinding(ICleanerBase* cleaner, const std::wstring& shown, Finding fin
   // The finding's index goes with it, so that its listed node leads back to it.
   if (cleaner->IsKept(finding)) return;
   if (finding.registry) finding.registry->shown = shown;
+  if (finding.kind == FindingKind::RegistryValue) {
+    // Read here, once, whatever rule found the value: a report tells a script what it is.
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    auto key = platform::Registry().OpenKey(finding.root, finding.path, platform::kKeyRead);
+    if (key && key->ReadValue(finding.ValueName(), type, data)) finding.registry->valueType = type;
+  }
   cleaner->registryCount += finding.weight;
   cleaner->ListFinding(std::move(finding));
 }

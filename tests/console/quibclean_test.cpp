@@ -626,6 +626,7 @@ TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWh
   EXPECT_EQ(value["root"], "HKEY_CURRENT_USER");
   EXPECT_EQ(value["key"], "Software\\Microsoft\\Internet Explorer\\TypedURLs");
   EXPECT_EQ(value["value"], "url1");
+  EXPECT_EQ(value["type"], "REG_SZ");  // read by the scan, whatever rule found it
   EXPECT_EQ(scan["totals"]["found"]["files"], 13);
   EXPECT_EQ(scan["totals"]["found"]["registry"], 1);
 
