@@ -276,6 +276,11 @@ void ScanWorkflow::ShowButtons(std::initializer_list<RunButton> shown, std::init
   for (RunButton button : hidden) view_.ShowButton(button, false);
 }
 
+void ScanWorkflow::MarkStoppedFrom(size_t place) {
+  for (; place < items.size(); ++place)
+    if (IsItemChecked(tree_, items[place]->itemNode)) items[place]->stopped = true;
+}
+
 void ScanWorkflow::ScanWorker() {
   const int32_t scanOnly = ScanOnly;
   std::unique_ptr<CRegistryBackupFile> backup;
@@ -298,7 +303,8 @@ void ScanWorkflow::ScanWorker() {
   });
 
   RunTotals totals;
-  for (const auto& item : items) {
+  for (size_t place = 0; place < items.size(); ++place) {
+    const auto& item = items[place];
     current_ = item.get();
     if (!IsItemChecked(tree_, item->itemNode)) continue;
     tree_.Expand(item->categoryNode);
@@ -321,7 +327,10 @@ void ScanWorkflow::ScanWorker() {
       totals.AddCleaned(item->cleaned);
       if (item->cleaned.left > 0) tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, false));
     }
-    if (run_.StopRequested()) break;
+    if (run_.StopRequested()) {
+      MarkStoppedFrom(place);
+      break;
+    }
   }
   // The list starts at its top, with the first item that found something in view.
   TreeItem firstFound = 0;
@@ -346,7 +355,9 @@ void ScanWorkflow::CleanWorker() {
   ShowButtons({RunButton::Stop}, {RunButton::Clean, RunButton::Scan, RunButton::Pause});
   tree_.SetRedraw(false);
   RunTotals totals;
-  for (const auto& item : items) {
+  for (const auto& item : items) item->stopped = false;
+  for (size_t place = 0; place < items.size(); ++place) {
+    const auto& item = items[place];
     current_ = item.get();
     item->run = &run_;
     if (!IsItemChecked(tree_, item->itemNode)) continue;
@@ -362,7 +373,10 @@ void ScanWorkflow::CleanWorker() {
     // an item that listed nothing keeps its label.
     if (item->cleaned.DeletedAny() || item->cleaned.left > 0)
       tree_.SetItemText(item->itemNode, FormatCleanedLabel(*item, true));
-    if (run_.StopRequested()) break;
+    if (run_.StopRequested()) {
+      MarkStoppedFrom(place);
+      break;
+    }
   }
   EndRegistryBackup(*backup);
   EndCleaningRun(totals, backup->Failed());

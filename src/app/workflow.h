@@ -176,6 +176,9 @@ class ScanWorkflow : public IScanEvents {
   void EndCleaningRun(const RunTotals& totals, bool backupFailed);
   void ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes = std::wstring());
   void ShowButtons(std::initializer_list<RunButton> shown, std::initializer_list<RunButton> hidden);
+  // The run stops after the item at this place in items: it and the ticked ones after it
+  // are marked stopped.
+  void MarkStoppedFrom(size_t place);
   // Lists the findings that are waiting, in one go (worker thread).
   void FlushFindings();
   // "正在扫描:" and where, in the status line.

@@ -38,6 +38,27 @@ constexpr int kEntriesLeft = 1;
 constexpr int kBadInput = 2;
 constexpr int kAnotherRun = 3;
 constexpr int kStopped = 4;
+constexpr int kStoppedByUser = 5;
+
+// The run in progress, for Ctrl+C to stop (StopQuibCleanRun), and whether it was asked to.
+std::mutex runningMutex;
+ScanWorkflow* running = nullptr;
+std::atomic<bool> stopAsked{false};
+
+// Marks a command's runs as in progress from its first start until its last has ended.
+class RunningScope {
+ public:
+  explicit RunningScope(ScanWorkflow& workflow) {
+    std::lock_guard lock(runningMutex);
+    running = &workflow;
+  }
+  ~RunningScope() {
+    std::lock_guard lock(runningMutex);
+    running = nullptr;
+  }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+};
 
 std::string Utf8(const std::wstring& text) { return platform::ToUtf8(text); }
 
@@ -332,19 +353,29 @@ int List(CleanerList& items, ISelectionTree& tree, const Request& request, Conso
 // the end. The report on stdout is not touched.
 void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const Request& request,
                          CommandOutput& output) {
-  if (request.quiet || !output.ErrIsTerminal()) return workflow.WaitForWorker();
+  const bool showing = !request.quiet && output.ErrIsTerminal();
   std::vector<const ICleanerBase*> selected;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode)) selected.push_back(item.get());
   while (workflow.IsRunning()) {
-    const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
-    const size_t item = at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
-    output.ShowProgress("quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
-                        std::to_string(workflow.FindingsSoFar()) + " entries");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Again here: a Ctrl+C that came as the run started, before its worker could take it.
+    if (stopAsked) workflow.StopRun();
+    if (showing) {
+      const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
+      const size_t item = at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
+      output.ShowProgress("quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
+                          std::to_string(workflow.FindingsSoFar()) + " entries");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(showing ? 100 : 10));
   }
   workflow.WaitForWorker();
   output.ClearProgress();
+}
+
+// A run stopped by Ctrl+C: said on stderr after its report, with its exit code.
+int StoppedByUser(ConsoleOutput& output) {
+  output.Err("quibclean: stopped (Ctrl+C) after the entry in hand; the items with status stopped were not done.\n");
+  return kStoppedByUser;
 }
 
 // What every clean report ends with: the registry backup the run wrote, the lifetime
@@ -449,7 +480,9 @@ nlohmann::json FindingJson(const Finding& finding) {
 // What became of an item in a run: a scan's, or with cleaning a clean's.
 nlohmann::json ItemStatusJson(const ICleanerBase& item, bool cleaning) {
   nlohmann::json json;
-  if (item.skippedRunning) {
+  if (item.stopped) {
+    json["status"] = "stopped";  // cut short by a stop, or never reached
+  } else if (item.skippedRunning) {
     json["status"] = "skipped-running";
     json["program"] = Utf8(item.skippedFor);
   } else if (cleaning && item.cleaned.left > 0) {
@@ -495,9 +528,14 @@ int RunNotDone(const ScanWorkflow& workflow, ConsoleOutput& output) {
 int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, const ConsoleView& view,
               const Request& request, CommandOutput& output) {
   WaitForOtherRun(request, output);
+  RunningScope inProgress(workflow);
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
+  if (stopAsked) {
+    output.Err("quibclean: stopped (Ctrl+C) before the clean: nothing was deleted.\n");
+    return kStoppedByUser;
+  }
   struct Outcome {
     const PlanItem* plan;
     std::set<std::string> wanted;
@@ -561,7 +599,9 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   text += summary;
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
-  return complete && SettingsSaved(workflow, output) ? 0 : kEntriesLeft;
+  if (!SettingsSaved(workflow, output)) return kEntriesLeft;
+  if (stopAsked) return StoppedByUser(output);
+  return complete ? 0 : kEntriesLeft;
 }
 
 // The scan's report, written as the run goes. Each finding is written when the worker
@@ -672,12 +712,13 @@ int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Conso
   report.Follow(items);
   view.findings = &report;
   WaitForOtherRun(request, output);
+  RunningScope inProgress(workflow);
   workflow.StartScan();
   WaitShowingProgress(items, tree, workflow, request, output);
   view.findings = nullptr;
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
   report.Finish(Utf8(workflow.Summary()), view.BrowserRunning(), NotPresentJson(request));
-  return 0;
+  return stopAsked ? StoppedByUser(output) : 0;
 }
 
 // A one-click clean, reported once it has ended: it lists no findings, only what each
@@ -685,6 +726,7 @@ int Scan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Conso
 int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, ConsoleView& view, const Request& request,
           CommandOutput& output) {
   WaitForOtherRun(request, output);
+  RunningScope inProgress(workflow);
   workflow.StartOneClickClean();
   WaitShowingProgress(items, tree, workflow, request, output);
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
@@ -734,6 +776,7 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
   AddCleanRecords(workflow, json, text);
   output.Out(request.json ? json.dump(2) + "\n" : text);
   if (!SettingsSaved(workflow, output)) return kEntriesLeft;
+  if (stopAsked) return StoppedByUser(output);
   return entriesLeft ? kEntriesLeft : 0;
 }
 
@@ -884,6 +927,14 @@ int Keep(const Request& request, ConsoleOutput& output) {
 
 }  // namespace
 
+bool StopQuibCleanRun() {
+  std::lock_guard lock(runningMutex);
+  if (!running) return false;
+  stopAsked = true;
+  running->StopRun();
+  return true;
+}
+
 // The options every command with a report takes: its form and where it goes.
 void AddReportOptions(CLI::App* command, Request& request) {
   command->add_flag("--json-utf8", request.jsonUtf8,
@@ -894,6 +945,7 @@ void AddReportOptions(CLI::App* command, Request& request) {
 }
 
 int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutput) {
+  stopAsked = false;
   CommandOutput output(callerOutput);
   CLI::App app{
       "quibclean: scans for junk files, browser traces and stale registry records, and cleans them.\n"

@@ -10,6 +10,7 @@
 int ICleanerBase::ResetCounters() {
   skippedRunning = false;
   skippedFor.clear();
+  stopped = false;
   registryCount = 0;
   totalBytes = 0;
   fileCount = 0;

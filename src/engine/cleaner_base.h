@@ -74,6 +74,7 @@ struct ItemTotals {
   bool skippedRunning = false;  // not scanned: the program it belongs to runs
   std::wstring skippedFor;      // the running program's file name that made it skip
   std::wstring statusNote;      // "已经过滤正在运行的相关项" once a running program was passed over
+  bool stopped = false;         // the last run was stopped before it had done this item
   CleanedTotals cleaned;
 };
 

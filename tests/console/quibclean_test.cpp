@@ -19,11 +19,15 @@ namespace {
 
 class RecordingOutput : public ConsoleOutput {
  public:
-  void Out(const std::string& text) override { out += text; }
+  void Out(const std::string& text) override {
+    out += text;
+    if (onOut) onOut(text);
+  }
   void Err(const std::string& text) override { err += text; }
   bool ErrIsTerminal() override { return terminal; }
   std::string out, err;
   bool terminal = false;
+  std::function<void(const std::string&)> onOut;  // with each text written, on the writing thread
 };
 
 class QuibCleanTest : public EngineTest {
@@ -35,7 +39,8 @@ class QuibCleanTest : public EngineTest {
     fs.AddFolder(L"C:\\QuibSafe");
   }
   int Run(std::vector<std::string> args, bool terminal = false) {
-    output = RecordingOutput();
+    output.out.clear();
+    output.err.clear();
     output.terminal = terminal;
     return RunQuibClean(args, output);
   }
@@ -646,6 +651,46 @@ TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWh
   EXPECT_EQ(clean["items"][1]["deleted"]["registry"], 1);
   EXPECT_EQ(clean["totals"]["deleted"]["registry"], 1);
   EXPECT_EQ(clean["totals"]["left"], 0);
+}
+
+TEST_F(QuibCleanTest, CtrlCStopsTheRunAfterTheEntryInHandAndTheReportSaysWhatWasNotDone) {
+  EXPECT_FALSE(StopQuibCleanRun()) << "no run: the process may end";
+
+  // A scan, stopped as its first finding is written.
+  bool stopped = false;
+  output.onOut = [&](const std::string& text) {
+    if (!stopped && text.find("\"kind\"") != std::string::npos) stopped = StopQuibCleanRun();
+  };
+  ASSERT_EQ(Run({"scan", "--json", "--items", "chrome,typed-urls"}), 5) << output.err;
+  EXPECT_TRUE(stopped);
+  const auto scan = nlohmann::json::parse(output.out);
+  EXPECT_EQ(scan["items"][0]["status"], "stopped");
+  EXPECT_LT(scan["items"][0]["findings"].size(), 17u) << "cut short";
+  EXPECT_EQ(scan["items"][1]["status"], "stopped");
+  EXPECT_TRUE(scan["items"][1]["findings"].empty()) << "never reached";
+  EXPECT_NE(output.err.find("stopped (Ctrl+C)"), std::string::npos) << output.err;
+  output.onOut = nullptr;
+
+  // A one-click clean, stopped at its first deletion: the next item is left whole.
+  stopped = false;
+  fs.onDelete = [&](const std::wstring&) {
+    if (!stopped) stopped = StopQuibCleanRun();
+  };
+  ASSERT_EQ(Run({"clean", "--json", "--items", "chrome,typed-urls"}), 5) << output.err;
+  fs.onDelete = nullptr;
+  EXPECT_TRUE(stopped);
+  const auto clean = nlohmann::json::parse(output.out);
+  EXPECT_EQ(clean["items"][0]["status"], "stopped");
+  EXPECT_EQ(clean["items"][1]["status"], "stopped");
+  EXPECT_EQ(clean["items"][1]["deleted"]["registry"], 0);
+  EXPECT_FALSE(
+      memory.registry
+          .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
+          .empty());
+
+  // The next run is not stopped by the last one's Ctrl+C.
+  ASSERT_EQ(Run({"clean", "--json", "--items", "typed-urls"}), 0) << output.err;
+  EXPECT_EQ(nlohmann::json::parse(output.out)["items"][0]["status"], "cleaned");
 }
 
 TEST_F(QuibCleanTest, JsonIsAsciiUnlessAskedForUtf8AndAReportCanGoToAFile) {

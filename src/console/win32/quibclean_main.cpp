@@ -46,6 +46,13 @@ class Win32ConsoleOutput : public ConsoleOutput {
   bool utf8_ = false;
 };
 
+// Ctrl+C and Ctrl+Break stop a run as the window's stop button does, so no deletion or
+// registry backup is cut off half-way. With no run in progress, and for the console
+// closing or the user logging off, the system's handling: the process ends.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  return (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && StopQuibCleanRun();
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -53,5 +60,6 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(platform::ToUtf8(argv[i]));
   platform::win32::Win32Platform system;
   Win32ConsoleOutput output;
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   return RunQuibClean(args, output);
 }

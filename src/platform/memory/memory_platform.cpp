@@ -172,9 +172,13 @@ uint32_t NodeAttributes(const Node& node) {
 // node, never whatever has taken its name since.
 class MemoryOpenEntry : public IOpenEntry {
  public:
-  MemoryOpenEntry(std::recursive_mutex& mutex, std::shared_ptr<Node> node, std::shared_ptr<Node> parent,
-                  std::wstring finalPath)
-      : mutex_(mutex), node_(std::move(node)), parent_(std::move(parent)), finalPath_(std::move(finalPath)) {}
+  MemoryOpenEntry(std::recursive_mutex& mutex, const std::function<void(const std::wstring&)>& onDelete,
+                  std::shared_ptr<Node> node, std::shared_ptr<Node> parent, std::wstring finalPath)
+      : mutex_(mutex),
+        onDelete_(onDelete),
+        node_(std::move(node)),
+        parent_(std::move(parent)),
+        finalPath_(std::move(finalPath)) {}
   std::wstring FinalPath() override { return finalPath_; }
   uint32_t Attributes() override {
     std::lock_guard lock(mutex_);
@@ -190,6 +194,7 @@ class MemoryOpenEntry : public IOpenEntry {
     return true;
   }
   bool Delete() override {
+    if (onDelete_) onDelete_(finalPath_);
     std::lock_guard lock(mutex_);
     if (node_->attributes & kAttrReadOnly) return false;
     if (node_->folder && node_->linkTarget.empty() && !node_->children.empty()) return false;
@@ -201,6 +206,7 @@ class MemoryOpenEntry : public IOpenEntry {
 
  private:
   std::recursive_mutex& mutex_;
+  const std::function<void(const std::wstring&)>& onDelete_;
   std::shared_ptr<Node> node_, parent_;
   std::wstring finalPath_;
 };
@@ -378,7 +384,8 @@ std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path
   if (!at.node || !at.parent || at.node->holds > 0 || at.node->readers > 0) return nullptr;
   if (kind == EntryKind::File && at.node->folder) return nullptr;
   if (mode == OpenMode::ProbingWrite && (at.node->folder || (at.node->attributes & kAttrReadOnly))) return nullptr;
-  return std::make_unique<MemoryOpenEntry>(mutex_, std::move(at.node), std::move(at.parent), std::move(at.finalPath));
+  return std::make_unique<MemoryOpenEntry>(mutex_, onDelete, std::move(at.node), std::move(at.parent),
+                                           std::move(at.finalPath));
 }
 
 std::wstring MemoryFileSystem::FinalPath(const std::wstring& folder) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,9 @@ class MemoryFileSystem : public IFileSystem {
   // Bytes that writes may still add, every file together; unset, no limit. A write that
   // does not fit writes nothing and fails, as on a full disk.
   std::optional<uint64_t> spaceLeft;
+  // Called with an opened entry's final path as its deletion is about to be marked, on
+  // the deleting thread: a test acts there as the user or another thread would then.
+  std::function<void(const std::wstring&)> onDelete;
 
   std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
