@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the project's private prefix, with the zh_CN
-# locale (ANSI code page 936) and a trash folder of its own (QUIB_XDG_DATA_HOME, or one
+# locale (ANSI code page 936, a Chinese display language; QUIB_WINE_LOCALE=C.UTF-8 gives
+# an English one) and a trash folder of its own (QUIB_XDG_DATA_HOME, or one
 # in the build folder), so a run can never empty the real user's recycle bin. ctest uses
 # it as the cross-compiling emulator.
 set -euo pipefail
@@ -15,4 +16,4 @@ mkdir -p "$xdg"
 # stays a few seconds is started first; while one runs, this start does nothing.
 env WINEPREFIX="$build/wineprefix" wineserver -p3 >/dev/null 2>&1 || true
 exec env WINEPREFIX="$build/wineprefix" WINEDEBUG="${WINEDEBUG:--all}" XDG_DATA_HOME="$xdg" \
-  LOCPATH="$build/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 wine "$@"
+  LOCPATH="$build/locale" LANG="${QUIB_WINE_LOCALE:-zh_CN.UTF-8}" LC_ALL="${QUIB_WINE_LOCALE:-zh_CN.UTF-8}" wine "$@"

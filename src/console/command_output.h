@@ -48,7 +48,7 @@ class CommandOutput : public ConsoleOutput {
     std::lock_guard lock(mutex_);
     ClearProgressLocked();
     output_.Err("\r" + line);
-    progressWidth_ = line.size();
+    progressWidth_ = ColumnsOf(line);
   }
   void ClearProgress() {
     std::lock_guard lock(mutex_);
@@ -65,6 +65,26 @@ class CommandOutput : public ConsoleOutput {
     if (progressWidth_ == 0) return;
     output_.Err("\r" + std::string(progressWidth_, ' ') + "\r");
     progressWidth_ = 0;
+  }
+
+  // The terminal columns UTF-8 text takes: two for a wide (East Asian) character, one
+  // for any other, so that the line rubbed out is as wide as the one drawn.
+  static size_t ColumnsOf(const std::string& utf8) {
+    size_t columns = 0;
+    for (size_t i = 0; i < utf8.size();) {
+      const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+      const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      uint32_t code = length == 1 ? lead : lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+      for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      i += length;
+      const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                        (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                        (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+                        (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+      columns += wide ? 2 : 1;
+    }
+    return columns;
   }
 
   // JSON text with every character beyond ASCII written as a \uXXXX escape (a pair of them

@@ -25,6 +25,7 @@
 #include "catalogue/memory_tree.h"
 #include "catalogue/scan_catalogue.h"
 #include "console/item_names.h"
+#include "console/messages.h"
 #include "engine/clean_log.h"
 #include "engine/result_text.h"
 #include "platform/text.h"
@@ -39,6 +40,8 @@ constexpr int kBadInput = 2;
 constexpr int kAnotherRun = 3;
 constexpr int kStopped = 4;
 constexpr int kStoppedByUser = 5;
+constexpr Words kSeeHelp = {"Run 'quibclean --help' for the commands and options.\n",
+                            "运行“quibclean --help”查看命令和选项。\n"};
 
 // The run in progress, for Ctrl+C to stop (StopQuibCleanRun), and whether it was asked to.
 std::mutex runningMutex;
@@ -153,13 +156,16 @@ class ConsoleSystem : public platform::ISystem {
   std::optional<platform::LocalTime> Now() override { return system_.Now(); }
   std::optional<platform::LocalTime> LocalTimeOf(uint64_t fileTime) override { return system_.LocalTimeOf(fileTime); }
   bool IsElevated() override { return system_.IsElevated(); }
+  bool UiLanguageIsChinese() override { return system_.UiLanguageIsChinese(); }
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override { return system_.ShellItemName(idList); }
   std::string ToAnsi(const std::wstring& text) override { return system_.ToAnsi(text); }
   std::unique_ptr<platform::ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override {
     return system_.TakeLock(name, waitMs);
   }
   [[noreturn]] void ExitWithMessage(const std::wstring& text) override {
-    output_.Err("quibclean: stopped before touching anything more: " + Utf8(text) + "\n");
+    output_.Err(
+        Say({"quibclean: stopped before touching anything more: {1}\n", "quibclean: 在进一步操作之前停止：{1}\n"},
+            {Utf8(text)}));
     std::_Exit(kStopped);
   }
 
@@ -233,21 +239,25 @@ std::optional<std::string> ReadPlan(const std::string& path, std::vector<PlanIte
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(std::filesystem::path(platform::FromUtf8(path)), error);
   if (!error && size > kLargestPlanBytes)
-    return "the plan '" + path + "' is larger than " + std::to_string(kLargestPlanBytes >> 20) +
-           " MB, more than a scan report of this program holds; clean its items in several plans";
+    return Say({"the plan '{1}' is larger than {2} MB, more than a scan report of this program holds; clean its "
+                "items in several plans",
+                "计划文件“{1}”超过 {2} MB，比本程序的扫描报告还大；请把它的项目分成几个计划来清理"},
+               {path, std::to_string(kLargestPlanBytes >> 20)});
   std::ifstream in(std::filesystem::path(platform::FromUtf8(path)), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return "cannot read the plan '" + path + "'";
+  if (!in.is_open() || in.bad()) return Say({"cannot read the plan '{1}'", "无法读取计划文件“{1}”"}, {path});
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
-    return "the plan '" + path + "' is not JSON: " + error.what();
+    return Say({"the plan '{1}' is not JSON: {2}", "计划文件“{1}”不是 JSON：{2}"}, {path, error.what()});
   }
-  const std::string notReport = "the plan '" + path +
-                                "' is not a scan report: it must be what 'quibclean scan --json' wrote, an object "
-                                "with \"command\": \"scan\" and \"items\", each with a \"key\" and its "
-                                "\"findings\"";
+  const std::string notReport =
+      Say({"the plan '{1}' is not a scan report: it must be what 'quibclean scan --json' wrote, an object with "
+           "\"command\": \"scan\" and \"items\", each with a \"key\" and its \"findings\"",
+           "计划文件“{1}”不是扫描报告：它应当是“quibclean scan --json”写出的内容，一个含有 \"command\": \"scan\" 和 "
+           "\"items\" 的对象，每个项目有 \"key\" 和 \"findings\""},
+          {path});
   if (!json.is_object() || json.value("command", nlohmann::json()) != "scan" || !json.contains("items") ||
       !json["items"].is_array())
     return notReport;
@@ -289,8 +299,11 @@ int ChooseItems(const CleanerList& items, Request& request, ConsoleOutput& outpu
     const std::vector<const CatalogueItem*> rows = RowsNamed(name);
     if (rows.empty()) {
       const std::string nearest = NearestItemName(name);
-      unknown += "quibclean: unknown item '" + std::string(TrimmedName(name)) + "'" +
-                 (nearest.empty() ? "" : "; did you mean '" + nearest + "'?") + "\n";
+      unknown += nearest.empty() ? Say({"quibclean: unknown item '{1}'\n", "quibclean: 未知的项目“{1}”\n"},
+                                       {std::string(TrimmedName(name))})
+                                 : Say({"quibclean: unknown item '{1}'; did you mean '{2}'?\n",
+                                        "quibclean: 未知的项目“{1}”；您是不是要找“{2}”？\n"},
+                                       {std::string(TrimmedName(name)), nearest});
     }
     for (const CatalogueItem* row : rows) {
       if (!request.chosen.insert(row->alias).second) continue;
@@ -300,7 +313,9 @@ int ChooseItems(const CleanerList& items, Request& request, ConsoleOutput& outpu
     }
   }
   if (unknown.empty()) return 0;
-  std::string message = unknown + "The items, by settings key and alias (either may be given, in any letter case):\n";
+  std::string message =
+      unknown + Say({"The items, by settings key and alias (either may be given, in any letter case):\n",
+                     "所有项目的键名和别名（两者都可以使用，不区分大小写）：\n"});
   for (const CatalogueItem& row : CatalogueItems())
     message += "  " + Utf8(row.settingsKey) + "  " + Utf8(row.alias) + "\n";
   output.Err(message);
@@ -310,8 +325,10 @@ int ChooseItems(const CleanerList& items, Request& request, ConsoleOutput& outpu
 // Says which chosen items this PC does not have; their names are known, so the run goes on.
 void NoteNotPresent(const Request& request, ConsoleOutput& output) {
   for (const CatalogueItem* row : request.notPresent)
-    output.Err("quibclean: " + Utf8(row->alias) + " (" + Utf8(row->settingsKey) + ", " + Utf8(row->title) +
-               ") is not present on this PC: its program is not installed; nothing to do for it.\n");
+    output.Err(Say({"quibclean: {1} ({2}, {3}) is not present on this PC: its program is not installed; nothing to "
+                    "do for it.\n",
+                    "quibclean: 本机没有 {1}（{2}，{3}）：它的程序没有安装，该项目无需处理。\n"},
+                   {Utf8(row->alias), Utf8(row->settingsKey), Utf8(row->title)}));
 }
 
 // The report's entries of the chosen items this PC lacks.
@@ -357,16 +374,19 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
   std::vector<const ICleanerBase*> selected;
   for (const auto& item : items)
     if (IsItemChecked(tree, item->itemNode)) selected.push_back(item.get());
-  while (workflow.IsRunning()) {
+  // On a terminal the line is drawn at least once, however soon the run ends.
+  for (bool running = true; running;) {
+    running = workflow.IsRunning();
     // Again here: a Ctrl+C that came as the run started, before its worker could take it.
-    if (stopAsked) workflow.StopRun();
+    if (running && stopAsked) workflow.StopRun();
     if (showing) {
       const auto at = std::find(selected.begin(), selected.end(), workflow.CurrentItem());
       const size_t item = at == selected.end() ? 0 : size_t(at - selected.begin()) + 1;
-      output.ShowProgress("quibclean: item " + std::to_string(item) + " of " + std::to_string(selected.size()) + ", " +
-                          std::to_string(workflow.FindingsSoFar()) + " entries");
+      output.ShowProgress(
+          Say({"quibclean: item {1} of {2}, {3} entries", "quibclean: 第 {1}/{2} 项，{3} 条"},
+              {std::to_string(item), std::to_string(selected.size()), std::to_string(workflow.FindingsSoFar())}));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(showing ? 100 : 10));
+    if (running) std::this_thread::sleep_for(std::chrono::milliseconds(showing ? 100 : 10));
   }
   workflow.WaitForWorker();
   output.ClearProgress();
@@ -374,7 +394,10 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
 
 // A run stopped by Ctrl+C: said on stderr after its report, with its exit code.
 int StoppedByUser(ConsoleOutput& output) {
-  output.Err("quibclean: stopped (Ctrl+C) after the entry in hand; the items with status stopped were not done.\n");
+  output.Err(
+      Say({"quibclean: stopped (Ctrl+C) after the entry in hand; the items with status stopped were not "
+           "done.\n",
+           "quibclean: 已停止（Ctrl+C），手头的一项已处理完；状态为 stopped 的项目没有完成。\n"}));
   return kStoppedByUser;
 }
 
@@ -384,25 +407,32 @@ void AddCleanRecords(const ScanWorkflow& workflow, nlohmann::json& json, std::st
   const std::wstring& backup = workflow.RegistryBackupPath();
   json["registryBackup"] = backup.empty() ? nlohmann::json() : nlohmann::json(Utf8(backup));
   json["registryBackupFailed"] = workflow.RegistryBackupFailed();
-  if (!backup.empty()) text += "registry backup (undo with 'quibclean restore FILE'): " + Utf8(backup) + "\n";
+  if (!backup.empty())
+    text += Say({"registry backup (undo with 'quibclean restore FILE'): {1}\n",
+                 "注册表备份（可用“quibclean restore 文件”撤销）：{1}\n"},
+                {Utf8(backup)});
   if (workflow.RegistryBackupFailed())
-    text += "registry backup could not be written: the registry entries it could not hold were not deleted\n";
+    text += Say({"registry backup could not be written: the registry entries it could not hold were not deleted\n",
+                 "注册表备份无法写入：未备份的注册表项没有删除\n"});
   json["countersSaved"] = !workflow.CountersNotSaved();
   json["clearedCount"] = GetClearedCount();
   json["clearedSize"] = GetClearedSize();
   json["cleaningLog"] = Utf8(CCleanLog::Path());
   json["cleaningLogWritten"] = workflow.cleanLog.IsOpen();
-  text += "JunkFilesClearedCount=" + std::to_string(GetClearedCount()) +
-          " JunkFilesClearedSize=" + std::to_string(GetClearedSize()) + "\n";
-  text += "cleaning log: " + Utf8(CCleanLog::Path()) +
-          (workflow.cleanLog.IsOpen() ? "\n"
-                                      : " (not written: it cannot be opened, or its name is a link to another file)\n");
+  text += Say({"cleared so far, in all runs: {1} files, {2}\n", "累计已清理 {1} 个文件，共 {2}\n"},
+              {std::to_string(GetClearedCount()), SizeWords(uint64_t(std::max<int64_t>(GetClearedSize(), 0)))});
+  text += workflow.cleanLog.IsOpen()
+              ? Say({"cleaning log: {1}\n", "清理日志：{1}\n"}, {Utf8(CCleanLog::Path())})
+              : Say({"cleaning log: {1} (not written: it cannot be opened, or its name is a link to another file)\n",
+                     "清理日志：{1}（没有写入：无法打开，或它的名称是指向另一个文件的链接）\n"},
+                    {Utf8(CCleanLog::Path())});
 }
 
 // False, said on stderr, when the run's totals could not be added to the counters.
 bool SettingsSaved(const ScanWorkflow& workflow, ConsoleOutput& output) {
   if (!workflow.CountersNotSaved()) return true;
-  output.Err("quibclean: config.ini could not be changed: this run's totals were not added to the counters.\n");
+  output.Err(Say({"quibclean: config.ini could not be changed: this run's totals were not added to the counters.\n",
+                  "quibclean: 无法更改 config.ini：本次的清理数量没有计入累计数。\n"}));
   return false;
 }
 
@@ -497,8 +527,10 @@ nlohmann::json ItemStatusJson(const ICleanerBase& item, bool cleaning) {
 
 int RefuseAnotherRun(ConsoleOutput& output) {
   output.Err(
-      "quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
-      "nothing was done. Try again once it has ended.\n");
+      Say({"quibclean: another scan or clean is in progress (in quibclean or in the QuibCleaner window); "
+           "nothing was done. Try again once it has ended.\n",
+           "quibclean: 另一个扫描或清理正在进行（在 quibclean 或 QuibCleaner 窗口中），什么都没有做。"
+           "请等它结束后再试。\n"}));
   return kAnotherRun;
 }
 
@@ -507,8 +539,9 @@ int RefuseAnotherRun(ConsoleOutput& output) {
 // refuses it.
 void WaitForOtherRun(const Request& request, ConsoleOutput& output) {
   if (request.waitSeconds == 0 || platform::System().TakeLock(kRunLockName, 0)) return;
-  output.Err("quibclean: another scan or clean is in progress; waiting up to " + std::to_string(request.waitSeconds) +
-             " s for it to end.\n");
+  output.Err(Say({"quibclean: another scan or clean is in progress; waiting up to {1} s for it to end.\n",
+                  "quibclean: 另一个扫描或清理正在进行，最多等待 {1} 秒让它结束。\n"},
+                 {std::to_string(request.waitSeconds)}));
   platform::System().TakeLock(kRunLockName, request.waitSeconds * 1000);  // released at once
 }
 
@@ -533,7 +566,8 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
   WaitShowingProgress(items, tree, workflow, request, output);
   if (const int notDone = RunNotDone(workflow, output)) return notDone;
   if (stopAsked) {
-    output.Err("quibclean: stopped (Ctrl+C) before the clean: nothing was deleted.\n");
+    output.Err(Say({"quibclean: stopped (Ctrl+C) before the clean: nothing was deleted.\n",
+                    "quibclean: 已在清理之前停止（Ctrl+C），没有删除任何内容。\n"}));
     return kStoppedByUser;
   }
   struct Outcome {
@@ -581,10 +615,12 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
     text += "  " + label + "\n";
     for (const std::string& finding : outcome.skipped) {
       skipped.push_back({{"finding", finding}, {"reason", "not listed by a fresh scan of its item"}});
-      text += "    skipped, not listed by a fresh scan: " + finding + "\n";
+      text += Say({"    skipped, not listed by a fresh scan: {1}\n", "    跳过，重新扫描时没有列出：{1}\n"}, {finding});
     }
     for (const std::string& finding : failed)
-      text += "    not deleted (in use, changed since the scan, or refused): " + finding + "\n";
+      text += Say({"    not deleted (in use, changed since the scan, or refused): {1}\n",
+                   "    没有删除（正在使用、扫描后已改变或被拒绝）：{1}\n"},
+                  {finding});
     nlohmann::json entry = {
         {"key", Utf8(item->settingsKey)}, {"alias", Utf8(item->alias)}, {"title", Utf8(item->title)}, {"label", label}};
     entry.update(ItemStatusJson(*item, true));
@@ -789,7 +825,8 @@ std::string TimeText(const platform::LocalTime& t) {
 int ListBackups(const Request& request, ConsoleOutput& output) {
   const std::wstring folder = RegistryBackupFolder();
   nlohmann::json json = nlohmann::json::array();
-  std::string text = "registry backups in " + Utf8(folder) + ", newest first:\n";
+  std::string text =
+      Say({"registry backups in {1}, newest first:\n", "{1} 中的注册表备份，最新的在前：\n"}, {Utf8(folder)});
   const std::vector<RegistryBackupInfo> backups = ListRegistryBackups(folder);
   for (const RegistryBackupInfo& backup : backups) {
     const RegBackupRead read = ReadRegBackupAt(backup.path).value_or(RegBackupRead{false, {{}, L"cannot be read"}, {}});
@@ -801,19 +838,21 @@ int ListBackups(const Request& request, ConsoleOutput& output) {
     if (parsed.error.empty()) {
       entry["keys"] = parsed.keys.size();
       entry["values"] = values;
-      text += std::to_string(parsed.keys.size()) + " key sections, " + std::to_string(values) + " values  ";
+      text += Say({"{1} key sections, {2} values  ", "{1} 个键，{2} 个值  "},
+                  {std::to_string(parsed.keys.size()), std::to_string(values)});
       if (!read.incomplete.empty()) {
         entry["incompleteSection"] = Utf8(read.incomplete);
-        text += "(and a section cut short, from " + Utf8(read.incomplete) + ")  ";
+        text +=
+            Say({"(and a section cut short, from {1})  ", "（另有一节不完整，从 {1} 起）  "}, {Utf8(read.incomplete)});
       }
     } else {
       entry["error"] = Utf8(parsed.error);
-      text += "not a well-formed export (" + Utf8(parsed.error) + ")  ";
+      text += Say({"not a well-formed export ({1})  ", "不是格式正确的导出文件（{1}）  "}, {Utf8(parsed.error)});
     }
     json.push_back(entry);
     text += Utf8(backup.path) + "\n";
   }
-  if (backups.empty()) text += "  none\n";
+  if (backups.empty()) text += Say({"  none\n", "  没有\n"});
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return 0;
 }
@@ -830,31 +869,36 @@ int Restore(const Request& request, ConsoleOutput& output) {
     case BackupRefusal::None:
       break;
     case BackupRefusal::Unreadable:
-      output.Err("quibclean: cannot read the backup '" + request.restorePath + "' (missing, unreadable, or over " +
-                 std::to_string(kLargestRegFileBytes >> 20) + " MB); nothing was restored.\n");
+      output.Err(Say({"quibclean: cannot read the backup '{1}' (missing, unreadable, or over {2} MB); nothing was "
+                      "restored.\n",
+                      "quibclean: 无法读取备份“{1}”（不存在、无法读取或超过 {2} MB），没有恢复任何内容。\n"},
+                     {request.restorePath, std::to_string(kLargestRegFileBytes >> 20)}));
       return kBadInput;
     case BackupRefusal::NotABackup:
-      output.Err("quibclean: '" + request.restorePath +
-                 "' is not a registry backup written by QuibCleaner; nothing was restored. To import it anyway, "
-                 "add --any-file: only keys of the registry areas the items clean are written, and no value that "
-                 "is there already is replaced.\n");
+      output.Err(Say({"quibclean: '{1}' is not a registry backup written by QuibCleaner; nothing was restored. To "
+                      "import it anyway, add --any-file: only keys of the registry areas the items clean are written, "
+                      "and no value that is there already is replaced.\n",
+                      "quibclean: “{1}”不是 QuibCleaner 写出的注册表备份，没有恢复任何内容。如果仍要导入，请加上 "
+                      "--any-file：只写入各项目所清理的注册表区域中的键，已有的值不会被替换。\n"},
+                     {request.restorePath}));
       return kBadInput;
     case BackupRefusal::Malformed:
-      output.Err("quibclean: '" + request.restorePath +
-                 "' is not a well-formed registry export: " + Utf8(backup.parse.error) + "; nothing was restored.\n");
+      output.Err(Say({"quibclean: '{1}' is not a well-formed registry export: {2}; nothing was restored.\n",
+                      "quibclean: “{1}”不是格式正确的注册表导出文件：{2}；没有恢复任何内容。\n"},
+                     {request.restorePath, Utf8(backup.parse.error)}));
       return kBadInput;
   }
   const RegFileParse& parsed = backup.parse;
   const auto lock = platform::System().TakeLock(kRunLockName, 0);
   if (!lock) return RefuseAnotherRun(output);
   const RegistryRestore restored = ImportRegFileKeys(parsed.keys);
-  std::string text = "restored " + std::to_string(restored.keys) + " keys and " + std::to_string(restored.values) +
-                     " values from " + request.restorePath + "\n";
-  auto listed = [&](const std::vector<std::wstring>& entries, const std::string& why) {
+  std::string text = Say({"restored {1} keys and {2} values from {3}\n", "已从 {3} 恢复 {1} 个键和 {2} 个值\n"},
+                         {std::to_string(restored.keys), std::to_string(restored.values), request.restorePath});
+  auto listed = [&](const std::vector<std::wstring>& entries, const Words& why) {
     nlohmann::json json = nlohmann::json::array();
     for (const std::wstring& entry : entries) {
       json.push_back(Utf8(entry));
-      text += "  " + why + ": " + Utf8(entry) + "\n";
+      text += "  " + Say(why, {Utf8(entry)}) + "\n";
     }
     return json;
   };
@@ -863,13 +907,16 @@ int Restore(const Request& request, ConsoleOutput& output) {
       {"file", request.restorePath},
       {"keys", restored.keys},
       {"values", restored.values},
-      {"failed", listed(restored.failed, "not restored (refused)")},
-      {"outside", listed(restored.outside, "not restored (outside the registry areas QuibCleaner cleans)")},
-      {"existing", listed(restored.existing, "kept (a value of that name is there now)")}};
+      {"failed", listed(restored.failed, {"not restored (refused): {1}", "没有恢复（被拒绝）：{1}"})},
+      {"outside", listed(restored.outside, {"not restored (outside the registry areas QuibCleaner cleans): {1}",
+                                            "没有恢复（不在 QuibCleaner 清理的注册表区域内）：{1}"})},
+      {"existing",
+       listed(restored.existing, {"kept (a value of that name is there now): {1}", "保留（现在已有同名的值）：{1}"})}};
   json["incompleteSection"] = backup.incomplete.empty() ? nlohmann::json() : nlohmann::json(Utf8(backup.incomplete));
   if (!backup.incomplete.empty())
-    text += "  not restored: a section cut short (the clean was stopped or the disk was full), from " +
-            Utf8(backup.incomplete) + "\n";
+    text += Say({"  not restored: a section cut short (the clean was stopped or the disk was full), from {1}\n",
+                 "  没有恢复：从 {1} 起的一节不完整（清理被停止或磁盘已满）\n"},
+                {Utf8(backup.incomplete)});
   output.Out(request.json ? json.dump(2) + "\n" : text);
   return restored.Complete() && backup.incomplete.empty() ? 0 : kEntriesLeft;
 }
@@ -880,12 +927,15 @@ int Keep(const Request& request, ConsoleOutput& output) {
   if (request.keepAction == "list") {
     const KeepListRead read = ReadKeepList(path);
     if (!read.error.empty()) {
-      output.Err("quibclean: the keep-list " + Utf8(path) + " cannot be read (" + Utf8(read.error) +
-                 "); no scan or clean runs until it can.\n");
+      output.Err(Say({"quibclean: the keep-list {1} cannot be read ({2}); no scan or clean runs until it can.\n",
+                      "quibclean: 保留列表 {1} 无法读取（{2}），在能读取之前不会进行任何扫描或清理。\n"},
+                     {Utf8(path), Utf8(read.error)}));
       return kBadInput;
     }
     nlohmann::json json = {{"command", "keep"}, {"file", Utf8(path)}, {"entries", nlohmann::json::array()}};
-    std::string text = "kept (never listed, never cleaned), from " + Utf8(path) + ":\n";
+    std::string text =
+        Say({"kept (never listed, never cleaned), from {1}:\n", "保留的内容（不列出，不清理），来自 {1}：\n"},
+            {Utf8(path)});
     for (const KeptEntry& entry : read.list.Entries()) {
       nlohmann::json kept = {
           {"path", Utf8(entry.IsRegistry() ? RootKeyName(entry.root) + L"\\" + entry.path : entry.path)}};
@@ -893,7 +943,7 @@ int Keep(const Request& request, ConsoleOutput& output) {
       json["entries"].push_back(kept);
       text += "  " + Utf8(KeptEntryText(entry)) + "\n";
     }
-    if (read.list.Empty()) text += "  nothing\n";
+    if (read.list.Empty()) text += Say({"  nothing\n", "  没有\n"});
     output.Out(request.json ? json.dump(2) + "\n" : text);
     return 0;
   }
@@ -901,9 +951,11 @@ int Keep(const Request& request, ConsoleOutput& output) {
   if (request.keepValue) line += L"\t" + platform::FromUtf8(*request.keepValue);
   const std::optional<KeptEntry> entry = ParseKeptEntry(line);
   if (!entry || !CanKeep(*entry) || (request.keepValue && !entry->IsRegistry())) {
-    output.Err("quibclean: '" + request.keepEntry +
-               "' is neither a full file or folder path (C:\\... or \\\\server\\share\\...) nor a registry "
-               "key below a root (HKEY_CURRENT_USER\\...); --value goes only with a key.\n");
+    output.Err(Say({"quibclean: '{1}' is neither a full file or folder path (C:\\... or \\\\server\\share\\...) nor a "
+                    "registry key below a root (HKEY_CURRENT_USER\\...); --value goes only with a key.\n",
+                    "quibclean: “{1}”既不是完整的文件或文件夹路径（C:\\... 或 \\\\server\\share\\...），也不是根键下的"
+                    "注册表键（HKEY_CURRENT_USER\\...）；--value 只能与键一起使用。\n"},
+                   {request.keepEntry}));
     return kBadInput;
   }
   const bool adding = request.keepAction == "add";
@@ -913,15 +965,22 @@ int Keep(const Request& request, ConsoleOutput& output) {
     return changed;
   });
   if (!problem.empty()) {
-    output.Err("quibclean: the keep-list " + Utf8(path) + " was not changed: " + Utf8(problem) + ".\n");
+    output.Err(
+        Say({"quibclean: the keep-list {1} was not changed: {2}.\n", "quibclean: 保留列表 {1} 没有更改：{2}。\n"},
+            {Utf8(path), Utf8(problem)}));
     return kEntriesLeft;
   }
   const std::string shown = Utf8(KeptEntryText(*entry));
   if (!adding && !changed) {
-    output.Err("quibclean: '" + shown + "' is not in the keep-list; nothing was changed.\n");
+    output.Err(Say({"quibclean: '{1}' is not in the keep-list; nothing was changed.\n",
+                    "quibclean: “{1}”不在保留列表中，没有更改任何内容。\n"},
+                   {shown}));
     return kBadInput;
   }
-  output.Out((adding ? (changed ? "kept from now on: " : "already kept: ") : "no longer kept: ") + shown + "\n");
+  const Words said = adding ? (changed ? Words{"kept from now on: {1}\n", "从现在起保留：{1}\n"}
+                                       : Words{"already kept: {1}\n", "已经保留：{1}\n"})
+                            : Words{"no longer kept: {1}\n", "不再保留：{1}\n"};
+  output.Out(Say(said, {shown}));
   return 0;
 }
 
@@ -938,93 +997,161 @@ bool StopQuibCleanRun() {
 // The options every command with a report takes: its form and where it goes.
 void AddReportOptions(CLI::App* command, Request& request) {
   command->add_flag("--json-utf8", request.jsonUtf8,
-                    "print one JSON document with its text as UTF-8 (--json escapes all but ASCII as \\uXXXX)");
-  command->add_flag("--utf8", request.utf8,
-                    "write text as UTF-8 when it goes to a file or a pipe (without it: in the console's code page)");
-  command->add_option("--out", request.outPath, "write the report to FILE instead of standard output");
+                    Say({"print one JSON document with its text as UTF-8 (--json escapes all but ASCII as \\uXXXX)",
+                         "输出一个文字为 UTF-8 的 JSON 文档（--json 把 ASCII 以外的字符写成 \\uXXXX）"}));
+  command->add_flag(
+      "--utf8", request.utf8,
+      Say({"write text as UTF-8 when it goes to a file or a pipe (without it: in the console's code page)",
+           "输出到文件或管道时使用 UTF-8（不加此选项：使用控制台的代码页）"}));
+  command
+      ->add_option("--out", request.outPath,
+                   Say({"write the report to FILE instead of standard output", "把报告写入 FILE，而不是标准输出"}))
+      ->type_name(Say({"FILE", "文件"}));
+}
+
+// The help's own words (headings, the help flag) in the language chosen, through every
+// command.
+void SpeakHelp(CLI::App& command) {
+  if (SpeaksChinese()) {
+    const auto formatter = command.get_formatter();
+    formatter->label("Usage", "用法");
+    formatter->label("OPTIONS", "选项");
+    formatter->label("SUBCOMMAND", "命令");
+    formatter->label("[SUBCOMMAND]", "[命令]");
+    formatter->label("SUBCOMMANDS", "命令");
+    formatter->label("Excludes", "不能同时使用");
+    formatter->label("Needs", "需要");
+    formatter->label("REQUIRED", "必需");
+    formatter->label("Positionals", "参数");
+    formatter->label("TEXT", "文字");
+  }
+  command.set_help_flag("-h,--help", Say({"Print this help message and exit", "显示此帮助并退出"}));
+  for (CLI::Option* option : command.get_options())
+    if (option->get_group() == "Options") option->group(Say({"Options", "选项"}));
+  for (CLI::App* sub : command.get_subcommands({})) {
+    sub->group(Say({"Subcommands", "命令"}));
+    SpeakHelp(*sub);
+  }
 }
 
 int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutput) {
   stopAsked = false;
   CommandOutput output(callerOutput);
+  SpeakChinese(platform::System().UiLanguageIsChinese());
   CLI::App app{
-      "quibclean: scans for junk files, browser traces and stale registry records, and cleans them.\n"
-      "The items and their default selection are those of the QuibCleaner window (config.ini)."};
+      Say({"quibclean: scans for junk files, browser traces and stale registry records, and cleans them.\n"
+           "The items and their default selection are those of the QuibCleaner window (config.ini).",
+           "quibclean：扫描并清理垃圾文件、浏览器痕迹和无效的注册表记录。\n"
+           "项目及其默认勾选与 QuibCleaner 窗口相同（config.ini）。"})};
   app.name("quibclean");
   app.require_subcommand(1, 1);
   Request request;
-  CLI::App* list = app.add_subcommand("list", "every item of this machine's catalogue and whether it is ticked");
-  CLI::App* scan = app.add_subcommand("scan", "a scan only: lists what a clean would delete, deletes nothing");
-  CLI::App* clean =
-      app.add_subcommand("clean",
-                         "a one-click clean: deletes what the scan finds, as it finds it, and empties the "
-                         "recycle bin and the registry records after their scan");
+  CLI::App* list = app.add_subcommand("list", Say({"every item of this machine's catalogue and whether it is ticked",
+                                                   "列出本机的所有项目以及是否勾选"}));
+  CLI::App* scan = app.add_subcommand("scan", Say({"a scan only: lists what a clean would delete, deletes nothing",
+                                                   "只扫描：列出清理会删除的内容，不删除"}));
+  CLI::App* clean = app.add_subcommand(
+      "clean", Say({"a one-click clean: deletes what the scan finds, as it finds it, and empties the recycle bin and "
+                    "the registry records after their scan",
+                    "一键清理：边扫描边删除找到的内容，回收站和注册表记录在扫描后清理"}));
   std::string keys;
   bool all = false, recommended = false;
-  list->add_flag("--json", request.json, "print one JSON document");
+  const std::string jsonHelp = Say({"print one JSON document", "输出一个 JSON 文档"});
+  list->add_flag("--json", request.json, jsonHelp);
   AddReportOptions(list, request);
   std::vector<CLI::Option*> itemOptions;
   for (CLI::App* run : {scan, clean}) {
-    CLI::Option* items = run->add_option(
-        "--items", keys, "only these items: settings keys or aliases (see list), comma-separated, any letter case");
+    CLI::Option* items =
+        run->add_option("--items", keys,
+                        Say({"only these items: settings keys or aliases (see list), comma-separated, any letter case",
+                             "只处理这些项目：键名或别名（见 list），用逗号分隔，不区分大小写"}))
+            ->type_name(Say({"NAMES", "名称"}));
     itemOptions.push_back(items);
-    CLI::Option* allFlag = run->add_flag("--all", all, "every item");
-    CLI::Option* recommendedFlag = run->add_flag("--recommended", recommended, "the recommended items");
+    CLI::Option* allFlag = run->add_flag("--all", all, Say({"every item", "所有项目"}));
+    CLI::Option* recommendedFlag =
+        run->add_flag("--recommended", recommended, Say({"the recommended items", "推荐的项目"}));
     items->excludes(allFlag)->excludes(recommendedFlag);
     allFlag->excludes(recommendedFlag);
-    run->add_flag("--json", request.json, "print one JSON document");
+    run->add_flag("--json", request.json, jsonHelp);
     AddReportOptions(run, request);
-    run->add_flag("--quiet", request.quiet, "no progress line on a terminal");
+    run->add_flag("--quiet", request.quiet, Say({"no progress line on a terminal", "在终端上不显示进度行"}));
     run->add_option("--wait", request.waitSeconds,
-                    "if another scan or clean is in progress, wait up to this many seconds for it to end "
-                    "(without it: exit code 3 at once)")
-        ->check(CLI::Range(0u, 86400u));
-    run->footer("Without --items, --all or --recommended the items ticked in config.ini are used.");
+                    Say({"if another scan or clean is in progress, wait up to this many seconds for it to end "
+                         "(without it: exit code 3 at once)",
+                         "另一个扫描或清理正在进行时，最多等待这么多秒让它结束（不加此选项：立即以退出代码 3 结束）"}))
+        ->check(CLI::Range(0u, 86400u))
+        ->type_name(Say({"SECONDS", "秒数"}));
+    run->footer(
+        Say({"Without --items, --all or --recommended the items ticked in config.ini are used.\n"
+             "Ctrl+C stops a run after the entry in hand (exit code 5).",
+             "不加 --items、--all 或 --recommended 时，使用 config.ini 中勾选的项目。\n"
+             "按 Ctrl+C 会在处理完手头的一项后停止（退出代码 5）。"}));
   }
   CLI::Option* planOption =
-      clean->add_option("--plan", request.planPath,
-                        "delete what this scan report (quibclean scan --json, perhaps edited) lists and a fresh "
-                        "scan of its items still finds, nothing else");
+      clean
+          ->add_option("--plan", request.planPath,
+                       Say({"delete what this scan report (quibclean scan --json, perhaps edited) lists and a fresh "
+                            "scan of its items still finds, nothing else",
+                            "只删除这份扫描报告（quibclean scan --json 的输出，可以编辑过）中列出、并且重新扫描时"
+                            "仍然找到的内容"}))
+          ->type_name(Say({"FILE", "文件"}));
   // A plan names its items itself.
   for (const char* selection : {"--items", "--all", "--recommended"})
     planOption->excludes(clean->get_option(selection));
   CLI::App* restore = app.add_subcommand(
-      "restore", "puts back registry entries a clean deleted, from one of the backups it wrote before deleting");
-  CLI::Option* fileOption = restore->add_option("FILE", request.restorePath, "the backup (.reg) to import");
+      "restore", Say({"puts back registry entries a clean deleted, from one of the backups it wrote before deleting",
+                      "从清理删除之前写下的备份中恢复被删除的注册表项"}));
+  CLI::Option* fileOption =
+      restore->add_option("FILE", request.restorePath, Say({"the backup (.reg) to import", "要导入的备份（.reg）"}));
   CLI::Option* listOption =
-      restore->add_flag("--list", request.listBackups, "the backups beside config.ini, newest first");
+      restore->add_flag("--list", request.listBackups,
+                        Say({"the backups beside config.ini, newest first", "列出 config.ini 旁的备份，最新的在前"}));
   fileOption->excludes(listOption);
   restore
-      ->add_flag("--any-file", request.anyFile,
-                 "import FILE though it is not a backup QuibCleaner wrote (still only the registry areas the "
-                 "items clean, and no value that is there already)")
+      ->add_flag(
+          "--any-file", request.anyFile,
+          Say({"import FILE though it is not a backup QuibCleaner wrote (still only the registry areas the "
+               "items clean, and no value that is there already)",
+               "即使 FILE 不是 QuibCleaner 写出的备份也导入（仍然只写入各项目清理的注册表区域，不替换已有的值）"}))
       ->excludes(listOption);
-  restore->add_flag("--json", request.json, "print one JSON document");
+  restore->add_flag("--json", request.json, jsonHelp);
   AddReportOptions(restore, request);
-  restore->footer("Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.");
+  restore->footer(Say({"Give FILE or --list. The backups are in the folder RegistryBackup beside config.ini.",
+                       "请给出 FILE 或 --list。备份在 config.ini 旁的 RegistryBackup 文件夹中。"}));
   CLI::App* keep = app.add_subcommand(
-      "keep", "the keep-list: files, folders and registry entries no scan lists and no clean deletes");
+      "keep", Say({"the keep-list: files, folders and registry entries no scan lists and no clean deletes",
+                   "保留列表：扫描不列出、清理不删除的文件、文件夹和注册表项"}));
   keep->require_subcommand(1, 1);
-  CLI::App* keepList = keep->add_subcommand("list", "what is kept");
-  keepList->add_flag("--json", request.json, "print one JSON document");
+  CLI::App* keepList = keep->add_subcommand("list", Say({"what is kept", "列出保留的内容"}));
+  keepList->add_flag("--json", request.json, jsonHelp);
   AddReportOptions(keepList, request);
-  for (CLI::App* change : {keep->add_subcommand("add", "keep an entry from now on (a folder with all below it)"),
-                           keep->add_subcommand("remove", "no longer keep an entry")}) {
-    change->add_option("ENTRY", request.keepEntry, "a full file or folder path, or a registry key (HKEY_...\\...)")
+  for (CLI::App* change : {keep->add_subcommand("add", Say({"keep an entry from now on (a folder with all below it)",
+                                                            "从现在起保留一项（文件夹连同其中的一切）"})),
+                           keep->add_subcommand("remove", Say({"no longer keep an entry", "不再保留一项"}))}) {
+    change
+        ->add_option("ENTRY", request.keepEntry,
+                     Say({"a full file or folder path, or a registry key (HKEY_...\\...)",
+                          "完整的文件或文件夹路径，或注册表键（HKEY_...\\...）"}))
         ->required();
-    change->add_option("--value", request.keepValue, "one value of the registry key ENTRY, by name");
+    change
+        ->add_option("--value", request.keepValue,
+                     Say({"one value of the registry key ENTRY, by name", "注册表键 ENTRY 中的一个值，按名称"}))
+        ->type_name(Say({"NAME", "值名称"}));
   }
-  keep->footer("The keep-list is KeepList.txt beside config.ini; the window's menus change it too.");
-  app.footer("quibclean --version prints the version.");
+  keep->footer(Say({"The keep-list is KeepList.txt beside config.ini; the window's menus change it too.",
+                    "保留列表是 config.ini 旁的 KeepList.txt，窗口中的菜单也会更改它。"}));
+  app.footer(Say({"quibclean --version prints the version.", "quibclean --version 显示版本。"}));
+  SpeakHelp(app);
   if (args.size() == 1 && args.front() == "--version") {
     output.Out("quibclean " QUIB_VERSION "\n");
     return 0;
   }
   if (!args.empty() && args.front()[0] != '-' && args.front() != "list" && args.front() != "scan" &&
       args.front() != "clean" && args.front() != "restore" && args.front() != "keep") {
-    output.Err("quibclean: unknown command '" + args.front() +
-               "'; the commands are list, scan, clean, restore and keep.\nRun 'quibclean --help' for the commands and "
-               "options.\n");
+    output.Err(Say({"quibclean: unknown command '{1}'; the commands are list, scan, clean, restore and keep.\n",
+                    "quibclean: 未知的命令“{1}”；命令有 list、scan、clean、restore 和 keep。\n"},
+                   {args.front()}) +
+               Say(kSeeHelp));
     return kBadInput;
   }
   // Arguments no command takes are gathered and refused here rather than by CLI11, which
@@ -1037,7 +1164,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     if (const std::vector<std::string> extras = app.remaining(true); !extras.empty()) {
       std::string names;
       for (const std::string& extra : extras) names += (names.empty() ? "" : " ") + extra;
-      throw CLI::ExtrasError("The following arguments were not expected: " + names, CLI::ExitCodes::ExtrasError);
+      throw CLI::ExtrasError(Say({"The following arguments were not expected: {1}", "以下参数不应出现：{1}"}, {names}),
+                             CLI::ExitCodes::ExtrasError);
     }
   } catch (const CLI::CallForHelp&) {
     CLI::App* command = &app;
@@ -1049,7 +1177,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     output.Out(command->help());
     return 0;
   } catch (const CLI::ParseError& error) {
-    output.Err("quibclean: " + std::string(error.what()) + "\nRun 'quibclean --help' for the commands and options.\n");
+    output.Err("quibclean: " + std::string(error.what()) + "\n" + Say(kSeeHelp));
     return kBadInput;
   }
   request.command = app.get_subcommands().front()->get_name();
@@ -1060,7 +1188,9 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   if (!request.outPath.empty()) {
     report.open(std::filesystem::path(platform::FromUtf8(request.outPath)), std::ios::binary | std::ios::trunc);
     if (!report) {
-      output.Err("quibclean: cannot write the report to '" + request.outPath + "'; nothing was done.\n");
+      output.Err(Say({"quibclean: cannot write the report to '{1}'; nothing was done.\n",
+                      "quibclean: 无法把报告写入“{1}”，什么都没有做。\n"},
+                     {request.outPath}));
       return kBadInput;
     }
     // A text report is UTF-8 with its mark, which Notepad and PowerShell 5.1 read as such;
@@ -1075,7 +1205,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   }
   if (request.command == "restore") {
     if (request.restorePath.empty() && !request.listBackups) {
-      output.Err("quibclean: restore needs the backup FILE, or --list to see the backups.\n");
+      output.Err(Say({"quibclean: restore needs the backup FILE, or --list to see the backups.\n",
+                      "quibclean: restore 需要备份文件 FILE，或用 --list 查看备份。\n"}));
       return kBadInput;
     }
     ConsoleSystemScope system(output);
@@ -1092,8 +1223,11 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     // delete what the user never asked for here.
     if (request.keys.empty()) {
       output.Err(
-          "quibclean: --items names no item; give settings keys separated by commas, or use --all or "
-          "--recommended.\nRun 'quibclean list' for the items of this machine, 'quibclean --help' for the options.\n");
+          Say({"quibclean: --items names no item; give settings keys separated by commas, or use --all or "
+               "--recommended.\nRun 'quibclean list' for the items of this machine, 'quibclean --help' for the "
+               "options.\n",
+               "quibclean: --items 没有给出任何项目；请给出用逗号分隔的键名，或使用 --all 或 --recommended。\n"
+               "运行“quibclean list”查看本机的项目，“quibclean --help”查看选项。\n"}));
       return kBadInput;
     }
   }

@@ -255,6 +255,8 @@ class ISystem {
   virtual std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) = 0;
   // Whether the process runs with administrator rights (elevated, where the system elevates).
   virtual bool IsElevated() = 0;
+  // Whether the user's display language is Chinese (GetUserDefaultUILanguage, any region).
+  virtual bool UiLanguageIsChinese() = 0;
   // What the shell shows for an item ID list as the registry stores one (a file's path, or
   // a place's display name); empty when the bytes are not a well-formed list.
   virtual std::wstring ShellItemName(const std::vector<uint8_t>& idList) = 0;

@@ -147,7 +147,7 @@ TEST_F(QuibCleanTest, CleanDeletesLogsAndCountsLikeTheOneClickRun) {
                   .ValueNames(platform::RegistryRoot::CurrentUser, L"Software\\Microsoft\\Internet Explorer\\TypedURLs")
                   .empty());
   EXPECT_NE(output.out.find("共清理 1 条注册表信息, 14 个文件, 4 个文件夹"), std::string::npos) << output.out;
-  EXPECT_NE(output.out.find("JunkFilesClearedCount=14 JunkFilesClearedSize=135636\n"), std::string::npos);
+  EXPECT_NE(output.out.find("cleared so far, in all runs: 14 files, 132.46 KB\n"), std::string::npos) << output.out;
   const std::string log = fs.FileBytes(L"C:\\QuibSafe\\QuibDeleteFile");
   EXPECT_EQ(log.find("\r\n清理时间:"), 0u);
   EXPECT_NE(log.find("谷歌浏览器临时文件-文件-C:\\users\\user\\"), std::string::npos);
@@ -651,6 +651,45 @@ TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWh
   EXPECT_EQ(clean["items"][1]["deleted"]["registry"], 1);
   EXPECT_EQ(clean["totals"]["deleted"]["registry"], 1);
   EXPECT_EQ(clean["totals"]["left"], 0);
+}
+
+TEST_F(QuibCleanTest, HelpMessagesAndProgressAreInChineseWhenTheUsersLanguageIsChinese) {
+  struct Case {
+    std::vector<std::string> args;
+    bool terminal;
+    const char* english;
+    const char* chinese;
+  } cases[] = {
+      {{"--help"}, false, "Usage: quibclean [OPTIONS] SUBCOMMAND", "用法: quibclean [选项] 命令"},
+      {{"--help"}, false, "  scan                        a scan only", "  scan                        只扫描"},
+      {{"scan", "--help"}, false, "--wait SECONDS", "--wait 秒数"},
+      {{"scan", "--items", "chrom"},
+       false,
+       "unknown item 'chrom'; did you mean 'chrome'?",
+       "未知的项目“chrom”；您是不是要找“chrome”？"},
+      {{"clean", "--items", "ScanChrome"},
+       false,
+       "cleared so far, in all runs: 13 files, 127.57 KB",
+       "累计已清理 13 个文件，共 127.57 KB"},
+      {{"scan", "--items", "chrome"}, true, "quibclean: item ", "quibclean: 第 "},
+      {{"keep", "remove", "C:\\nothing.txt"}, false, "is not in the keep-list", "不在保留列表中"},
+  };
+  for (const bool chinese : {false, true}) {
+    memory.system.chineseUi = chinese;
+    LoadSampleProfile(memory);  // what the other language's clean deleted
+    for (const Case& c : cases) {
+      Run(c.args, c.terminal);
+      const std::string said = output.out + output.err;
+      EXPECT_NE(said.find(chinese ? c.chinese : c.english), std::string::npos) << said;
+      EXPECT_EQ(said.find(chinese ? c.english : c.chinese), std::string::npos) << said;
+      fs.Remove(L"C:\\QuibSafe\\config.ini");  // the counters start again
+    }
+  }
+  // The JSON report is the same whatever the language.
+  memory.system.chineseUi = false;
+  const auto english = Json({"scan", "--items", "chrome"});
+  memory.system.chineseUi = true;
+  EXPECT_EQ(Json({"scan", "--items", "chrome"}), english);
 }
 
 TEST_F(QuibCleanTest, CtrlCStopsTheRunAfterTheEntryInHandAndTheReportSaysWhatWasNotDone) {

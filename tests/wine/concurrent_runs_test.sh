@@ -36,7 +36,8 @@ for round in $(seq 1 20); do
     code=code_$side
     case ${!code} in
       0) deleted=$((deleted + $(python3 -c 'import json,sys,re; s=json.load(open(sys.argv[1],encoding="utf-8"))["summary"]; print(re.search(r"(\d+) 个文件", s).group(1))' "$work/$side.json"))) ;;
-      3) refused=$((refused + 1)); grep -q "another scan or clean is in progress" "$work/$side.err" || fail "code 3 without its message" ;;
+      3) refused=$((refused + 1))
+         iconv -f GBK -t UTF-8 "$work/$side.err" | grep "另一个扫描或清理正在进行" >/dev/null || fail "code 3 without its message" ;;
       *) cat "$work/$side.err"; fail "round $round: exit code ${!code}" ;;
     esac
   done

@@ -73,7 +73,7 @@ user=$(id -un)
 cache="$drive/users/$user/AppData/Local/Google/Chrome/User Data/Default/Cache"
 mkdir -p "$cache" && echo mine >"$cache/kept.bin" && echo junk >"$cache/junk.bin"
 kept_path="C:\\users\\$user\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\kept.bin"
-quibclean keep add "$kept_path" | grep '^kept from now on: ' >/dev/null || fail "keep add said nothing"
+quibclean keep add "$kept_path" | iconv -f GBK -t UTF-8 | grep '^从现在起保留：' >/dev/null || fail "keep add said nothing"
 quibclean keep list --json | grep -F 'kept.bin' >/dev/null || fail "keep list does not show the kept file"
 quibclean scan --items ScanChrome | grep -F 'kept.bin' >/dev/null && fail "the scan listed a kept file"
 quibclean clean --items ScanChrome >/dev/null
@@ -86,6 +86,10 @@ quibclean clean --items ScanChrome >/dev/null
 
 # Asked for, UTF-8 bytes; JSON is ASCII unless asked for UTF-8.
 quibclean list --utf8 | grep '用户临时文件' >/dev/null || fail "list --utf8 did not write UTF-8"
+# Help and messages follow the display language: Chinese here, English in an English locale.
+quibclean --help | iconv -f GBK -t UTF-8 | grep '^用法: quibclean \[选项\] 命令' >/dev/null || fail "the help is not in Chinese"
+QUIB_WINE_LOCALE=C.UTF-8 quibclean --help | grep '^Usage: quibclean \[OPTIONS\] SUBCOMMAND' >/dev/null ||
+  fail "the help is not in English in an English locale"
 LC_ALL=C grep -q '[^ -~]' "$work/scan2.json" && fail "the JSON report holds bytes beyond ASCII"
 quibclean list --json-utf8 | grep '"title": "用户临时文件"' >/dev/null || fail "list --json-utf8 did not write UTF-8 JSON"
 

@@ -65,7 +65,7 @@ head -c 300 "$unix_backup" >"$work/broken.reg"
 status=0
 quibclean restore 'C:\quibclean-undo-test\broken.reg' >"$work/broken.txt" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "a backup cut short gave exit code $status, not 1"
-grep -q "a section cut short" "$work/broken.txt" || fail "the restore does not name the section cut short"
+iconv -f GBK -t UTF-8 "$work/broken.txt" | grep "一节不完整" >/dev/null || fail "the restore does not name the section cut short"
 dump "$work/after-broken.txt"
 cmp -s "$work/cleaned.txt" "$work/after-broken.txt" || fail "a backup cut short changed the registry"
 

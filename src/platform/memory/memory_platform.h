@@ -217,6 +217,8 @@ class MemorySystem : public ISystem {
   std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) override;
   int utcOffsetMinutes = 0;
   bool IsElevated() override { return elevated; }
+  bool UiLanguageIsChinese() override { return chineseUi; }
+  bool chineseUi = false;
   // The names given to item ID lists; any other list has none.
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override {
     const auto it = shellNames.find(idList);

@@ -505,6 +505,8 @@ std::wstring Win32System::KnownFolderPath(KnownFolder folder) {
   return path;
 }
 
+bool Win32System::UiLanguageIsChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
+
 bool Win32System::IsElevated() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;

@@ -65,6 +65,7 @@ class Win32System : public ISystem {
   std::optional<LocalTime> Now() override;
   std::optional<LocalTime> LocalTimeOf(uint64_t fileTime) override;
   bool IsElevated() override;
+  bool UiLanguageIsChinese() override;
   std::wstring ShellItemName(const std::vector<uint8_t>& idList) override;
   std::string ToAnsi(const std::wstring& text) override;
   std::unique_ptr<ISessionLock> TakeLock(const std::wstring& name, uint32_t waitMs) override;
