@@ -1255,7 +1255,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   if (request.command == "clean") workflow.cleanLog.Open();
   TreeFill(workflow.items, tree);
   if (!StoreDefaultTickStates(workflow.items))
-    output.Err("quibclean: config.ini could not be changed: the items' default ticks were not stored.\n");
+    output.Err(Say({"quibclean: config.ini could not be changed: the items' default ticks were not stored.\n",
+                    "quibclean: 无法更改 config.ini：项目的默认勾选没有保存。\n"}));
   ApplyStoredTickStates(workflow.items, tree);
   Select(workflow.items, tree, request);
   if (request.command != "list") NoteNotPresent(request, output);
