@@ -1006,7 +1006,7 @@ void AddReportOptions(CLI::App* command, Request& request) {
   command
       ->add_option("--out", request.outPath,
                    Say({"write the report to FILE instead of standard output", "把报告写入 FILE，而不是标准输出"}))
-      ->type_name(Say({"FILE", "文件"}));
+      ->type_name("FILE");
 }
 
 // The help's own words (headings, the help flag) in the language chosen, through every
@@ -1023,7 +1023,6 @@ void SpeakHelp(CLI::App& command) {
     formatter->label("Needs", "需要");
     formatter->label("REQUIRED", "必需");
     formatter->label("Positionals", "参数");
-    formatter->label("TEXT", "文字");
   }
   command.set_help_flag("-h,--help", Say({"Print this help message and exit", "显示此帮助并退出"}));
   for (CLI::Option* option : command.get_options())
@@ -1065,7 +1064,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
         run->add_option("--items", keys,
                         Say({"only these items: settings keys or aliases (see list), comma-separated, any letter case",
                              "只处理这些项目：键名或别名（见 list），用逗号分隔，不区分大小写"}))
-            ->type_name(Say({"NAMES", "名称"}));
+            ->type_name("NAMES");
     itemOptions.push_back(items);
     CLI::Option* allFlag = run->add_flag("--all", all, Say({"every item", "所有项目"}));
     CLI::Option* recommendedFlag =
@@ -1079,8 +1078,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
                     Say({"if another scan or clean is in progress, wait up to this many seconds for it to end "
                          "(without it: exit code 3 at once)",
                          "另一个扫描或清理正在进行时，最多等待这么多秒让它结束（不加此选项：立即以退出代码 3 结束）"}))
-        ->check(CLI::Range(0u, 86400u))
-        ->type_name(Say({"SECONDS", "秒数"}));
+        ->check(CLI::Range(0u, 86400u).description("0-86400"))
+        ->type_name("SECONDS");
     run->footer(
         Say({"Without --items, --all or --recommended the items ticked in config.ini are used.\n"
              "Ctrl+C stops a run after the entry in hand (exit code 5).",
@@ -1094,7 +1093,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
                             "scan of its items still finds, nothing else",
                             "只删除这份扫描报告（quibclean scan --json 的输出，可以编辑过）中列出、并且重新扫描时"
                             "仍然找到的内容"}))
-          ->type_name(Say({"FILE", "文件"}));
+          ->type_name("FILE");
   // A plan names its items itself.
   for (const char* selection : {"--items", "--all", "--recommended"})
     planOption->excludes(clean->get_option(selection));
@@ -1102,7 +1101,8 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
       "restore", Say({"puts back registry entries a clean deleted, from one of the backups it wrote before deleting",
                       "从清理删除之前写下的备份中恢复被删除的注册表项"}));
   CLI::Option* fileOption =
-      restore->add_option("FILE", request.restorePath, Say({"the backup (.reg) to import", "要导入的备份（.reg）"}));
+      restore->add_option("FILE", request.restorePath, Say({"the backup (.reg) to import", "要导入的备份（.reg）"}))
+          ->type_name("");
   CLI::Option* listOption =
       restore->add_flag("--list", request.listBackups,
                         Say({"the backups beside config.ini, newest first", "列出 config.ini 旁的备份，最新的在前"}));
@@ -1132,11 +1132,12 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
         ->add_option("ENTRY", request.keepEntry,
                      Say({"a full file or folder path, or a registry key (HKEY_...\\...)",
                           "完整的文件或文件夹路径，或注册表键（HKEY_...\\...）"}))
+        ->type_name("")
         ->required();
     change
         ->add_option("--value", request.keepValue,
                      Say({"one value of the registry key ENTRY, by name", "注册表键 ENTRY 中的一个值，按名称"}))
-        ->type_name(Say({"NAME", "值名称"}));
+        ->type_name("NAME");
   }
   keep->footer(Say({"The keep-list is KeepList.txt beside config.ini; the window's menus change it too.",
                     "保留列表是 config.ini 旁的 KeepList.txt，窗口中的菜单也会更改它。"}));
@@ -1168,13 +1169,15 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
                              CLI::ExitCodes::ExtrasError);
     }
   } catch (const CLI::CallForHelp&) {
+    // The command asked about, and the command line that leads to it, for its usage line.
     CLI::App* command = &app;
+    std::string leading;
     for (CLI::App* sub : {list, scan, clean, restore, keep})
-      if (!args.empty() && args.front() == sub->get_name()) command = sub;
+      if (!args.empty() && args.front() == sub->get_name()) command = sub, leading = "quibclean";
     if (command == keep)
       for (CLI::App* sub : keep->get_subcommands({}))
-        if (args.size() > 1 && args[1] == sub->get_name()) command = sub;
-    output.Out(command->help());
+        if (args.size() > 1 && args[1] == sub->get_name()) command = sub, leading = "quibclean keep";
+    output.Out(command->help(leading));
     return 0;
   } catch (const CLI::ParseError& error) {
     output.Err("quibclean: " + std::string(error.what()) + "\n" + Say(kSeeHelp));
