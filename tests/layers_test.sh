@@ -11,6 +11,7 @@ rules=(
   "platform: "
   "platform/memory: platform/"
   "platform/win32: platform/"
+  "platform/sqlite: platform/"
   "engine: platform/"
   "registry: platform/ engine/"
   "targets: platform/ engine/ registry/"
@@ -53,7 +54,8 @@ while IFS= read -r file; do
   while IFS= read -r line; do
     if [[ $line =~ ^#include\ \<([^>]+)\> ]]; then
       header=${BASH_REMATCH[1]}
-      if [ $portable = yes ] && [[ $header == *.h ]]; then
+      # SQLite is portable C of its own, and its folder the one place that includes it.
+      if [ $portable = yes ] && [[ $header == *.h ]] && ! [[ $folder == platform/sqlite && $header == sqlite3.h ]]; then
         echo "layers: $file includes the platform header <$header>"
         failures=$((failures + 1))
       fi

@@ -11,7 +11,7 @@ build=$(realpath -m "${1:-$top/build}")
 packages=(
   cmake g++ googletest libgtest-dev clang clang-format libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine64 xvfb xauth xdotool tmux imagemagick fonts-wqy-zenhei fonts-wqy-microhei locales
+  wine wine64 xvfb xauth xdotool tmux sqlite3 imagemagick fonts-wqy-zenhei fonts-wqy-microhei locales
 )
 
 missing=()

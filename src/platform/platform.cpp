@@ -31,5 +31,6 @@ ISystem& System() { return *g_services.system; }
 IIniFiles& IniFiles() { return *g_services.ini; }
 IRecycleBin& RecycleBinOfAllDrives() { return *g_services.recycleBin; }
 IRegistry& Registry() { return *g_services.registry; }
+ICookieStores& CookieStores() { return *g_services.cookieStores; }
 
 }  // namespace platform

@@ -271,6 +271,8 @@ class ISystem {
   [[noreturn]] virtual void ExitWithMessage(const std::wstring& text) = 0;
 };
 
+class ICookieStores;
+
 struct Services {
   IFileSystem* files = nullptr;
   IProcesses* processes = nullptr;
@@ -278,6 +280,7 @@ struct Services {
   IIniFiles* ini = nullptr;
   IRecycleBin* recycleBin = nullptr;
   IRegistry* registry = nullptr;
+  ICookieStores* cookieStores = nullptr;
 };
 
 // The process-wide services: the program installs the Win32 ones at start-up, tests
@@ -289,5 +292,6 @@ ISystem& System();
 IIniFiles& IniFiles();
 IRecycleBin& RecycleBinOfAllDrives();
 IRegistry& Registry();
+ICookieStores& CookieStores();
 
 }  // namespace platform

@@ -953,9 +953,51 @@ void MemorySystem::ReleaseElsewhere(const std::wstring& name) {
 
 void MemorySystem::ExitWithMessage(const std::wstring& text) { throw ProcessExit{text, 0}; }
 
+void MemoryCookieStores::AddStore(const std::wstring& path, const std::map<std::wstring, uint32_t>& hosts) {
+  files_.AddFile(path, 4096 + 512 * hosts.size());
+  std::lock_guard lock(mutex_);
+  stores_[Folded(path)] = Store{hosts, {}};
+}
+
+void MemoryCookieStores::Refuse(const std::wstring& path, const std::wstring& reason) {
+  std::lock_guard lock(mutex_);
+  stores_[Folded(path)].refusal = reason;
+}
+
+std::map<std::wstring, uint32_t> MemoryCookieStores::Hosts(const std::wstring& path) const {
+  std::lock_guard lock(mutex_);
+  const auto it = stores_.find(Folded(path));
+  return it == stores_.end() ? std::map<std::wstring, uint32_t>() : it->second.hosts;
+}
+
+CookieStoreRead MemoryCookieStores::ReadHosts(const std::wstring& path) {
+  std::lock_guard lock(mutex_);
+  const auto it = stores_.find(Folded(path));
+  if (it == stores_.end() || !files_.PathExists(path)) return {{}, L"cannot be opened"};
+  if (!it->second.refusal.empty()) return {{}, it->second.refusal};
+  CookieStoreRead read;
+  for (const auto& [host, cookies] : it->second.hosts) read.hosts.push_back({host, cookies});
+  return read;
+}
+
+CookieStoreClean MemoryCookieStores::DeleteHosts(const std::wstring& path, const std::vector<std::wstring>& hosts) {
+  std::lock_guard lock(mutex_);
+  const auto it = stores_.find(Folded(path));
+  if (it == stores_.end() || !files_.PathExists(path)) return {0, L"cannot be opened"};
+  if (!it->second.refusal.empty()) return {0, it->second.refusal};
+  CookieStoreClean clean;
+  for (const std::wstring& host : hosts) {
+    const auto found = it->second.hosts.find(host);
+    if (found == it->second.hosts.end()) continue;
+    clean.deleted += found->second;
+    it->second.hosts.erase(found);
+  }
+  return clean;
+}
+
 MemoryPlatform::MemoryPlatform() { Install(); }
 void MemoryPlatform::Install() {
-  platform::Install(Services{&files, &processes, &system, &ini, &recycleBin, &registry});
+  platform::Install(Services{&files, &processes, &system, &ini, &recycleBin, &registry, &cookieStores});
 }
 MemoryPlatform::~MemoryPlatform() { platform::Install(Services{}); }
 

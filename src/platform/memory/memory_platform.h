@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cookie_stores.h"
 #include "platform/platform.h"
 
 namespace platform::memory {
@@ -247,6 +248,32 @@ class MemorySystem : public ISystem {
   std::map<std::wstring, LockState> locks_;
 };
 
+// Cookie stores as hosts with their cookie counts, each store a file of the file system
+// too, so that a scan finds it where a browser keeps it.
+class MemoryCookieStores : public ICookieStores {
+ public:
+  explicit MemoryCookieStores(MemoryFileSystem& files) : files_(files) {}
+  // A store at the path holding these hosts' cookies; its file is made as well.
+  void AddStore(const std::wstring& path, const std::map<std::wstring, uint32_t>& hosts);
+  // From now on the store is neither read nor changed, for this reason (in use by its
+  // browser, damaged, of an unknown schema).
+  void Refuse(const std::wstring& path, const std::wstring& reason);
+  // The store's hosts and their counts now.
+  std::map<std::wstring, uint32_t> Hosts(const std::wstring& path) const;
+
+  CookieStoreRead ReadHosts(const std::wstring& path) override;
+  CookieStoreClean DeleteHosts(const std::wstring& path, const std::vector<std::wstring>& hosts) override;
+
+ private:
+  struct Store {
+    std::map<std::wstring, uint32_t> hosts;
+    std::wstring refusal;
+  };
+  MemoryFileSystem& files_;
+  mutable std::mutex mutex_;
+  std::map<std::wstring, Store> stores_;  // by path, letter case folded
+};
+
 // Every service, installed as the process-wide services while it lives.
 class MemoryPlatform {
  public:
@@ -263,6 +290,7 @@ class MemoryPlatform {
   MemoryIniFiles ini{files};
   MemoryRecycleBin recycleBin;
   MemoryRegistry registry;
+  MemoryCookieStores cookieStores{files};
 };
 
 }  // namespace platform::memory

@@ -635,7 +635,7 @@ void Win32System::ExitWithMessage(const std::wstring& text) {
   ExitProcess(0);
 }
 
-Win32Platform::Win32Platform() { Install({&files, &processes, &system, &ini, &recycleBin, &registry}); }
+Win32Platform::Win32Platform() { Install({&files, &processes, &system, &ini, &recycleBin, &registry, &cookieStores}); }
 Win32Platform::~Win32Platform() { Install({}); }
 
 }  // namespace platform::win32

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/sqlite/sqlite_cookie_stores.h"
 
 namespace platform::win32 {
 
@@ -86,6 +87,7 @@ class Win32Platform {
   Win32IniFiles ini;
   Win32RecycleBin recycleBin;
   Win32Registry registry;
+  SqliteCookieStores cookieStores;
 };
 
 }  // namespace platform::win32
