@@ -1,6 +1,7 @@
 #include "app/keep_list_file.h"
 
 #include "app/settings.h"
+#include "engine/site_names.h"
 #include "platform/ini_file.h"
 #include "platform/own_files.h"
 #include "platform/text.h"
@@ -61,7 +62,12 @@ std::optional<KeptEntry> ParseKeptEntry(std::wstring_view text) {
     }
   }
   const bool unc = text.size() > 2 && text.substr(0, 2) == L"\\\\" && text[2] != L'\\';
-  if (!IsDriveRooted(text) && !unc) return std::nullopt;
+  if (!IsDriveRooted(text) && !unc) {
+    // A site whose cookies are kept: a host name of two labels or more, as written.
+    if (AsciiHost(text).find('.') == std::string::npos) return std::nullopt;
+    entry.site = text.front() == L'.' ? text.substr(1) : text;
+    return entry;
+  }
   if (text.find_first_of(L"\t*?\"<>|") != std::wstring_view::npos) return std::nullopt;
   // A folder is kept by its name, not by a final backslash; a drive's root keeps its own.
   entry.path = CollapsedPath(text);
@@ -70,6 +76,7 @@ std::optional<KeptEntry> ParseKeptEntry(std::wstring_view text) {
 }
 
 std::wstring FormatKeptEntry(const KeptEntry& entry) {
+  if (entry.IsSite()) return entry.site;
   if (!entry.IsRegistry()) return entry.path;
   std::wstring line = RootKeyName(entry.root) + L"\\" + entry.path;
   if (entry.isValue) line += L"\t" + entry.valueName;
@@ -105,7 +112,7 @@ KeepListRead ParseKeepList(const std::string& bytes) {
     if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
     if (line.find_first_not_of(L" \t") == std::wstring_view::npos || line.front() == L';') continue;
     const std::optional<KeptEntry> entry = ParseKeptEntry(line);
-    if (!entry) return {KeepList(), platform::FormatText(L"第 %d 行不是文件、文件夹或注册表路径", lineNumber)};
+    if (!entry) return {KeepList(), platform::FormatText(L"第 %d 行不是文件、文件夹、注册表路径或网站", lineNumber)};
     read.list.Add(*entry);
   }
   return read;

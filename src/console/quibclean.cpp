@@ -211,6 +211,7 @@ struct Request {
   std::string keepAction;                // keep list|add|remove
   std::string keepEntry;                 // keep add|remove ENTRY
   std::optional<std::string> keepValue;  // keep add|remove --value NAME
+  std::optional<std::string> keepSite;   // keep add|remove --site DOMAIN
   std::string restorePath;               // restore FILE
   bool listBackups = false;              // restore --list
   bool anyFile = false;                  // restore --any-file
@@ -937,8 +938,11 @@ int Keep(const Request& request, ConsoleOutput& output) {
         Say({"kept (never listed, never cleaned), from {1}:\n", "保留的内容（不列出，不清理），来自 {1}：\n"},
             {Utf8(path)});
     for (const KeptEntry& entry : read.list.Entries()) {
-      nlohmann::json kept = {
-          {"path", Utf8(entry.IsRegistry() ? RootKeyName(entry.root) + L"\\" + entry.path : entry.path)}};
+      nlohmann::json kept;
+      if (entry.IsSite())
+        kept["site"] = Utf8(entry.site);
+      else
+        kept["path"] = Utf8(entry.IsRegistry() ? RootKeyName(entry.root) + L"\\" + entry.path : entry.path);
       if (entry.isValue) kept["value"] = Utf8(entry.valueName);
       json["entries"].push_back(kept);
       text += "  " + Utf8(KeptEntryText(entry)) + "\n";
@@ -947,15 +951,28 @@ int Keep(const Request& request, ConsoleOutput& output) {
     output.Out(request.json ? json.dump(2) + "\n" : text);
     return 0;
   }
-  std::wstring line = platform::FromUtf8(request.keepEntry);
+  if (request.keepEntry.empty() && !request.keepSite) {
+    output.Err(Say({"quibclean: keep {1} needs an ENTRY, or --site DOMAIN.\n",
+                    "quibclean: keep {1} 需要 ENTRY 或 --site 域名。\n"},
+                   {request.keepAction}));
+    return kBadInput;
+  }
+  const std::string& given = request.keepSite ? *request.keepSite : request.keepEntry;
+  std::wstring line = platform::FromUtf8(given);
   if (request.keepValue) line += L"\t" + platform::FromUtf8(*request.keepValue);
   const std::optional<KeptEntry> entry = ParseKeptEntry(line);
+  if (request.keepSite && (!entry || !entry->IsSite())) {
+    output.Err(Say({"quibclean: '{1}' is not a site's domain (such as example.com).\n",
+                    "quibclean: “{1}”不是网站的域名（例如 example.com）。\n"},
+                   {given}));
+    return kBadInput;
+  }
   if (!entry || !CanKeep(*entry) || (request.keepValue && !entry->IsRegistry())) {
     output.Err(Say({"quibclean: '{1}' is neither a full file or folder path (C:\\... or \\\\server\\share\\...) nor a "
                     "registry key below a root (HKEY_CURRENT_USER\\...); --value goes only with a key.\n",
                     "quibclean: “{1}”既不是完整的文件或文件夹路径（C:\\... 或 \\\\server\\share\\...），也不是根键下的"
                     "注册表键（HKEY_CURRENT_USER\\...）；--value 只能与键一起使用。\n"},
-                   {request.keepEntry}));
+                   {given}));
     return kBadInput;
   }
   const bool adding = request.keepAction == "add";
@@ -1128,16 +1145,21 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   for (CLI::App* change : {keep->add_subcommand("add", Say({"keep an entry from now on (a folder with all below it)",
                                                             "从现在起保留一项（文件夹连同其中的一切）"})),
                            keep->add_subcommand("remove", Say({"no longer keep an entry", "不再保留一项"}))}) {
-    change
-        ->add_option("ENTRY", request.keepEntry,
-                     Say({"a full file or folder path, or a registry key (HKEY_...\\...)",
-                          "完整的文件或文件夹路径，或注册表键（HKEY_...\\...）"}))
-        ->type_name("")
-        ->required();
+    CLI::Option* entry = change
+                             ->add_option("ENTRY", request.keepEntry,
+                                          Say({"a full file or folder path, or a registry key (HKEY_...\\...)",
+                                               "完整的文件或文件夹路径，或注册表键（HKEY_...\\...）"}))
+                             ->type_name("");
     change
         ->add_option("--value", request.keepValue,
                      Say({"one value of the registry key ENTRY, by name", "注册表键 ENTRY 中的一个值，按名称"}))
         ->type_name("NAME");
+    CLI::Option* site = change
+                            ->add_option("--site", request.keepSite,
+                                         Say({"a site whose cookies are kept, with its subdomains' (example.com)",
+                                              "保留其 Cookie 的网站，连同其子域名（例如 example.com）"}))
+                            ->type_name("DOMAIN");
+    entry->excludes(site);
   }
   keep->footer(Say({"The keep-list is KeepList.txt beside config.ini; the window's menus change it too.",
                     "保留列表是 config.ini 旁的 KeepList.txt，窗口中的菜单也会更改它。"}));

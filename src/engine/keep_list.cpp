@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/site_names.h"
 #include "platform/text.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
 }  // namespace
 
 bool KeptEntry::Names(const KeptEntry& other) const {
+  if (IsSite() || other.IsSite()) return AsciiHost(site) == AsciiHost(other.site);
   return root == other.root && isValue == other.isValue && SamePath(path, other.path) &&
          platform::EqualsNoCase(valueName, other.valueName);
 }
@@ -71,6 +73,7 @@ KeptEntry KeptFolderOf(const Finding& finding) {
 
 bool KeepList::Covers(const Finding& finding) const {
   for (const KeptEntry& kept : entries_) {
+    if (kept.IsSite()) continue;  // it keeps cookies, never a file or key
     if (finding.IsRegistry()) {
       if (CoversRegistry(kept, finding)) return true;
     } else if (!kept.IsRegistry()) {
@@ -82,12 +85,19 @@ bool KeepList::Covers(const Finding& finding) const {
 }
 
 bool KeepList::CoversPath(std::wstring_view path) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const KeptEntry& kept) { return !kept.IsRegistry() && AtOrBelow(path, kept.path); });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const KeptEntry& kept) {
+    return !kept.IsRegistry() && !kept.IsSite() && AtOrBelow(path, kept.path);
+  });
+}
+
+bool KeepList::KeepsCookiesOf(std::string_view asciiHost) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const KeptEntry& kept) {
+    return kept.IsSite() && SiteHolds(AsciiHost(kept.site), asciiHost);
+  });
 }
 
 bool KeepList::Add(KeptEntry entry) {
-  if (entry.path.empty()) return false;
+  if (entry.path.empty() && !entry.IsSite()) return false;
   for (const KeptEntry& kept : entries_)
     if (kept.Names(entry)) return false;
   entries_.push_back(std::move(entry));

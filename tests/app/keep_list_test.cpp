@@ -66,6 +66,40 @@ TEST(KeepList, CoversWhatIsKeptWhatLiesBelowAndWhatHoldsIt) {
   EXPECT_TRUE(list.CoversPath(L"D:\\anything\\at\\all"));
 }
 
+TEST(KeepList, AKeptSiteKeepsItsOwnAndItsSubdomainsCookiesAndNothingElse) {
+  KeepList list;
+  list.Add(Entry(L"example.com"));
+  list.Add(Entry(L".Bank.COM.cn"));  // as a cookie's domain, any letter case
+  list.Add(Entry(L"例子.中国"));
+  const struct {
+    const char* host;  // as a cookie store keeps it
+    bool kept;
+  } cases[] = {
+      {"example.com", true},
+      {".example.com", true},
+      {"www.example.com", true},
+      {"notexample.com", false},  // the look-alike
+      {"example.com.evil.org", false},
+      {"mail.bank.com.cn", true},
+      {"com.cn", false},
+      {".xn--fsqu00a.xn--fiqs8s", true},  // the international name, in the store's form
+      {"xn--fsqu00a.xn--55qx5d.cn", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.KeepsCookiesOf(c.host), c.kept) << c.host;
+  // A site keeps cookies only: no file or key of the same name.
+  EXPECT_FALSE(list.Covers(Finding::File(L"C:\\example.com", 1)));
+  EXPECT_FALSE(list.CoversPath(L"C:\\anything"));
+  EXPECT_FALSE(list.Add(Entry(L"EXAMPLE.com"))) << "one entry per site";
+  EXPECT_FALSE(list.Add(Entry(L"xn--fsqu00a.xn--fiqs8s"))) << "the same site in its ASCII form";
+  EXPECT_EQ(FormatKeptEntry(Entry(L".example.com")), L"example.com");
+  EXPECT_EQ(FormatKeptEntry(Entry(L"例子.中国")), L"例子.中国") << "written as the user wrote it";
+  EXPECT_TRUE(list.Remove(Entry(L"www.example.com")) == false);
+  EXPECT_TRUE(list.Remove(Entry(L"example.com")));
+  EXPECT_FALSE(list.KeepsCookiesOf("www.example.com"));
+  for (const wchar_t* bad : {L"localhost", L"example..com", L"exa mple.com", L"example.com/login"})
+    EXPECT_FALSE(ParseKeptEntry(bad)) << platform::ToUtf8(bad);
+}
+
 TEST(KeepList, EntriesAreFullPathsOrRegistryKeysAndRoundTripThroughTheirLine) {
   for (const wchar_t* bad : {L"relative\\path", L"C:", L"C:relative", L"\\\\", L"HKEY_NOWHERE\\x",
                              L"HKEY_CURRENT_USER\\", L"C:\\a\\*.tmp", L"C:\\a\tname"})
@@ -110,7 +144,7 @@ TEST(KeepList, TheFileIsUnicodeTextAndAnythingElseIsUnreadableNeverEmpty) {
     std::string bytes;
     const wchar_t* error;
   } unreadable[] = {
-      {"C:\\ok\r\nnot a path\r\n", L"第 2 行不是文件、文件夹或注册表路径"},
+      {"C:\\ok\r\nnot a path\r\n", L"第 2 行不是文件、文件夹、注册表路径或网站"},
       {"C:\\Data\\\xE7\x94\r\n", L"不是 UTF-16 或 UTF-8 文本"},                     // a cut UTF-8 sequence
       {Utf16File(L"C:\\a") + "x", L"不是 UTF-16 或 UTF-8 文本"},                    // an odd byte count
       {Utf16File(std::wstring(L"C:\\a\0C:\\b", 9)), L"不是 UTF-16 或 UTF-8 文本"},  // a zero unit
@@ -136,7 +170,7 @@ TEST_F(KeepListFileTest, ChangesAreWrittenWholeAndAnUnreadableFileIsNeverReplace
 
   fs.SetFileBytes(path, "C:\\a\r\n???\r\n");
   EXPECT_EQ(ChangeKeepList(path, [](KeepList& list) { return list.Add(*ParseKeptEntry(L"C:\\c")); }),
-            L"第 2 行不是文件、文件夹或注册表路径");
+            L"第 2 行不是文件、文件夹、注册表路径或网站");
   EXPECT_EQ(fs.FileBytes(path), "C:\\a\r\n???\r\n") << "what the user wrote stays for them to mend";
   fs.Remove(path);
   fs.AddFolder(path);

@@ -487,8 +487,20 @@ TEST_F(QuibCleanTest, KeptEntriesAreNeitherListedNorCleanedAndTheListIsKeptBesid
   EXPECT_EQ(Json({"keep", "list"})["entries"].size(), 2u);
   ASSERT_EQ(Run({"clean", "--items", "ScanChrome"}), 0) << output.err;
   EXPECT_FALSE(fs.PathExists(platform::FromUtf8(keptFile)));
+
+  // Sites whose cookies are kept: by --site, or as an entry of their own.
+  ASSERT_EQ(Run({"keep", "add", "--site", ".Example.com"}), 0) << output.err;
+  EXPECT_EQ(output.out, "kept from now on: Example.com\n");
+  EXPECT_EQ(Run({"keep", "add", "example.COM"}), 0);
+  EXPECT_EQ(output.out, "already kept: example.COM\n");
+  const auto sites = Json({"keep", "list"});
+  EXPECT_EQ(sites["entries"].back(), (nlohmann::json{{"site", "Example.com"}}));
+  ASSERT_EQ(Run({"keep", "remove", "--site", "example.com"}), 0) << output.err;
   for (std::vector<std::string> bad : {std::vector<std::string>{"keep", "add", "Temp\\relative"},
                                        {"keep", "add", "C:\\Temp", "--value", "x"},
+                                       {"keep", "add", "--site", "C:\\Temp"},
+                                       {"keep", "add", "--site", "localhost"},
+                                       {"keep", "add", "example.com", "--site", "example.com"},
                                        {"keep", "add"},
                                        {"keep"}})
     EXPECT_EQ(Run(bad), 2) << bad.size();
@@ -664,8 +676,8 @@ TEST_F(QuibCleanTest, HelpMessagesAndProgressAreInChineseWhenTheUsersLanguageIsC
       {{"--help"}, false, "  scan                        a scan only", "  scan                        只扫描"},
       {{"keep", "add", "--help"},
        false,
-       "Usage: quibclean keep add [OPTIONS] ENTRY",
-       "用法: quibclean keep add [选项] ENTRY"},
+       "Usage: quibclean keep add [OPTIONS] [ENTRY]",
+       "用法: quibclean keep add [选项] [ENTRY]"},
       {{"scan", "--help"},
        false,
        "--quiet                     no progress line",
