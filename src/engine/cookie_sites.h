@@ -1,0 +1,35 @@
+// A browser's cookie store as sites: its hosts grouped by registrable domain, which is what
+// a user recognises and keeps ("bank.com.cn" for "mail.bank.com.cn" and ".bank.com.cn").
+// The cookies of the sites a user chose are deleted row by row; the rest of the store
+// stays as the browser left it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/keep_list.h"
+
+struct CookieSite {
+  std::string domain;               // registrable, in ASCII ("xn--" for an international name)
+  std::vector<std::wstring> hosts;  // as the store keys them
+  uint32_t cookies = 0;
+};
+
+struct StoreSites {
+  std::vector<CookieSite> sites;  // by domain
+  uint32_t keptCookies = 0;       // of hosts the keep-list keeps, left out
+  std::wstring error;             // why the store was not read; nothing listed then
+};
+
+// The store's sites now; the hosts the keep-list keeps are left out (none without one).
+StoreSites ReadStoreSites(const std::wstring& store, const KeepList* keep);
+
+struct SitesCleaned {
+  uint64_t cookies = 0;
+  std::wstring error;  // why nothing was deleted
+};
+
+// Deletes the cookies of these sites as the store holds them now: a host the site gained
+// since the scan goes too, one the keep-list keeps by now stays.
+SitesCleaned CleanStoreSites(const std::wstring& store, const std::vector<std::string>& domains, const KeepList* keep);

@@ -1,0 +1,72 @@
+// A cookie store's sites, grouped, kept and cleaned, on the in-memory stores.
+#include "engine/cookie_sites.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/keep_list_file.h"
+#include "platform/memory/memory_platform.h"
+
+namespace {
+
+const std::wstring kStore = L"C:\\Users\\me\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Network\\Cookies";
+
+KeptEntry Site(const wchar_t* domain) { return *ParseKeptEntry(domain); }
+
+class CookieSitesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memory.cookieStores.AddStore(kStore, {{L".example.com", 2},
+                                          {L"www.example.com", 1},
+                                          {L".notexample.com", 1},
+                                          {L"mail.bank.com.cn", 2},
+                                          {L".bank.com.cn", 1},
+                                          {L".xn--fsqu00a.xn--fiqs8s", 1}});
+  }
+  platform::memory::MemoryPlatform memory;
+};
+
+TEST_F(CookieSitesTest, HostsAreGroupedBySiteAndAKeptSiteIsNotListed) {
+  StoreSites read = ReadStoreSites(kStore, nullptr);
+  ASSERT_EQ(read.error, L"");
+  std::map<std::string, uint32_t> cookies;
+  for (const CookieSite& site : read.sites) cookies[site.domain] = site.cookies;
+  EXPECT_EQ(cookies,
+            (std::map<std::string, uint32_t>{
+                {"bank.com.cn", 3}, {"example.com", 3}, {"notexample.com", 1}, {"xn--fsqu00a.xn--fiqs8s", 1}}));
+  EXPECT_EQ(read.sites[1].hosts, (std::vector<std::wstring>{L".example.com", L"www.example.com"}));
+
+  KeepList keep;
+  keep.Add(Site(L"example.com"));
+  keep.Add(Site(L"例子.中国"));
+  read = ReadStoreSites(kStore, &keep);
+  ASSERT_EQ(read.sites.size(), 2u);
+  EXPECT_EQ(read.sites[0].domain, "bank.com.cn");
+  EXPECT_EQ(read.sites[1].domain, "notexample.com") << "the look-alike is another site";
+  EXPECT_EQ(read.keptCookies, 4u);
+}
+
+TEST_F(CookieSitesTest, ACleanDeletesTheChosenSitesAsTheStoreHoldsThemNow) {
+  // Since the scan the browser gained a host of a chosen site, and the user kept part of another.
+  memory.cookieStores.AddStore(kStore, {{L".example.com", 2},
+                                        {L"login.example.com", 1},
+                                        {L".notexample.com", 1},
+                                        {L"mail.bank.com.cn", 2},
+                                        {L".bank.com.cn", 1}});
+  KeepList keep;
+  keep.Add(Site(L"mail.bank.com.cn"));
+  const SitesCleaned clean = CleanStoreSites(kStore, {"example.com", "bank.com.cn"}, &keep);
+  EXPECT_EQ(clean.error, L"");
+  EXPECT_EQ(clean.cookies, 4u);
+  EXPECT_EQ(memory.cookieStores.Hosts(kStore),
+            (std::map<std::wstring, uint32_t>{{L".notexample.com", 1}, {L"mail.bank.com.cn", 2}}));
+
+  // A store its browser holds is left whole, and says why.
+  memory.cookieStores.Refuse(kStore, L"in use by its browser");
+  EXPECT_EQ(CleanStoreSites(kStore, {"notexample.com"}, nullptr).error, L"in use by its browser");
+  EXPECT_EQ(ReadStoreSites(kStore, nullptr).error, L"in use by its browser");
+  EXPECT_EQ(memory.cookieStores.Hosts(kStore).size(), 2u);
+}
+
+}  // namespace
