@@ -20,7 +20,7 @@ echo "run: checking the packages, the zh_CN locale and the Wine prefix (a few mi
 tools/setup.sh "$top/build"
 # Only what runs here is built: the two programs, and the benchmarks when asked for.
 targets=(QuibCleaner quibclean)
-[ "$benchmark" = 1 ] && targets+=(scan_bench window_bench)
+[ "$benchmark" = 1 ] && targets+=(scan_bench window_bench cookie_bench)
 echo "run: building ${targets[*]}"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -65,6 +65,7 @@ fi
 if [ "$benchmark" = 1 ]; then
   echo "== benchmarks under Wine"
   tools/wine-run.sh build/windows/bench/scan_bench.exe
+  tools/wine-run.sh build/windows/bench/cookie_bench.exe
   # The window against the console front end: 50,000 findings, a few minutes.
   tools/with-xvfb.sh bash -c '
     WINEPREFIX="$0/build/wineprefix" wineserver -w
