@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
     for (const CookieSite& site : sites.sites) domains.push_back(site.domain);
     const SitesCleaned clean = CleanStoreSites(store.wstring(), domains, &keep);
     const auto cleaned = std::chrono::steady_clock::now();
-    if (!sites.error.empty() || !clean.error.empty()) {
-      std::fprintf(stderr, "cookie_bench: %s\n", platform::ToUtf8(sites.error + clean.error).c_str());
+    if (sites.refusal != platform::StoreRefusal::None || clean.refusal != platform::StoreRefusal::None) {
+      std::fprintf(stderr, "cookie_bench: the store was refused: %s\n",
+                   platform::ToUtf8(StoreRefusalText(sites.refusal, sites.detail) +
+                                    StoreRefusalText(clean.refusal, clean.detail))
+                       .c_str());
       return 1;
     }
     scans.push_back(std::chrono::duration<double, std::milli>(scanned - start).count());

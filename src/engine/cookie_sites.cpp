@@ -22,8 +22,9 @@ bool Kept(const KeepList* keep, const std::wstring& host) { return keep && keep-
 StoreSites ReadStoreSites(const std::wstring& store, const KeepList* keep) {
   const platform::CookieStoreRead read = platform::CookieStores().ReadHosts(store);
   StoreSites sites;
-  if (!read.error.empty()) {
-    sites.error = read.error;
+  if (read.refusal != platform::StoreRefusal::None) {
+    sites.refusal = read.refusal;
+    sites.detail = read.detail;
     return sites;
   }
   std::map<std::string, CookieSite> byDomain;
@@ -47,7 +48,7 @@ StoreSites ReadStoreSites(const std::wstring& store, const KeepList* keep) {
 
 SitesCleaned CleanStoreSites(const std::wstring& store, const std::vector<std::string>& domains, const KeepList* keep) {
   const platform::CookieStoreRead read = platform::CookieStores().ReadHosts(store);
-  if (!read.error.empty()) return {0, read.error};
+  if (read.refusal != platform::StoreRefusal::None) return {0, read.refusal, read.detail};
   std::vector<std::wstring> hosts;
   for (const platform::CookieHost& host : read.hosts) {
     const std::string site = SiteOf(host.host);
@@ -57,5 +58,28 @@ SitesCleaned CleanStoreSites(const std::wstring& store, const std::vector<std::s
   }
   if (hosts.empty()) return {};
   const platform::CookieStoreClean clean = platform::CookieStores().DeleteHosts(store, hosts);
-  return {clean.deleted, clean.error};
+  return {clean.deleted, clean.refusal, clean.detail};
+}
+
+std::wstring StoreRefusalText(platform::StoreRefusal refusal, const std::wstring& detail) {
+  using enum platform::StoreRefusal;
+  switch (refusal) {
+    case None:
+      break;
+    case InUse:
+      return L"正被浏览器使用";
+    case Damaged:
+      return L"已损坏或不是数据库";
+    case UnknownSchema:
+      return L"不是已知浏览器的Cookie库";
+    case CannotOpen:
+      return L"无法打开";
+    case ReadOnly:
+      return L"只读或没有权限";
+    case DiskFull:
+      return L"磁盘已满";
+    case Other:
+      return detail;
+  }
+  return {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/keep_list.h"
+#include "platform/cookie_stores.h"
 
 struct CookieSite {
   std::string domain;               // registrable, in ASCII ("xn--" for an international name)
@@ -19,7 +20,9 @@ struct CookieSite {
 struct StoreSites {
   std::vector<CookieSite> sites;  // by domain
   uint32_t keptCookies = 0;       // of hosts the keep-list keeps, left out
-  std::wstring error;             // why the store was not read; nothing listed then
+  // Set when the store was not read; nothing is listed then.
+  platform::StoreRefusal refusal = platform::StoreRefusal::None;
+  std::wstring detail;
 };
 
 // The store's sites now; the hosts the keep-list keeps are left out (none without one).
@@ -27,8 +30,13 @@ StoreSites ReadStoreSites(const std::wstring& store, const KeepList* keep);
 
 struct SitesCleaned {
   uint64_t cookies = 0;
-  std::wstring error;  // why nothing was deleted
+  // Set when nothing was deleted.
+  platform::StoreRefusal refusal = platform::StoreRefusal::None;
+  std::wstring detail;
 };
+
+// Why a store was left as it is, as the window says it.
+std::wstring StoreRefusalText(platform::StoreRefusal refusal, const std::wstring& detail);
 
 // Deletes the cookies of these sites as the store holds them now: a host the site gained
 // since the scan goes too, one the keep-list keeps by now stays.

@@ -29,7 +29,7 @@ class CookieSitesTest : public ::testing::Test {
 
 TEST_F(CookieSitesTest, HostsAreGroupedBySiteAndAKeptSiteIsNotListed) {
   StoreSites read = ReadStoreSites(kStore, nullptr);
-  ASSERT_EQ(read.error, L"");
+  ASSERT_EQ(read.refusal, platform::StoreRefusal::None);
   std::map<std::string, uint32_t> cookies;
   for (const CookieSite& site : read.sites) cookies[site.domain] = site.cookies;
   EXPECT_EQ(cookies,
@@ -57,15 +57,17 @@ TEST_F(CookieSitesTest, ACleanDeletesTheChosenSitesAsTheStoreHoldsThemNow) {
   KeepList keep;
   keep.Add(Site(L"mail.bank.com.cn"));
   const SitesCleaned clean = CleanStoreSites(kStore, {"example.com", "bank.com.cn"}, &keep);
-  EXPECT_EQ(clean.error, L"");
+  EXPECT_EQ(clean.refusal, platform::StoreRefusal::None);
   EXPECT_EQ(clean.cookies, 4u);
   EXPECT_EQ(memory.cookieStores.Hosts(kStore),
             (std::map<std::wstring, uint32_t>{{L".notexample.com", 1}, {L"mail.bank.com.cn", 2}}));
 
   // A store its browser holds is left whole, and says why.
-  memory.cookieStores.Refuse(kStore, L"in use by its browser");
-  EXPECT_EQ(CleanStoreSites(kStore, {"notexample.com"}, nullptr).error, L"in use by its browser");
-  EXPECT_EQ(ReadStoreSites(kStore, nullptr).error, L"in use by its browser");
+  memory.cookieStores.Refuse(kStore, platform::StoreRefusal::InUse);
+  const SitesCleaned refused = CleanStoreSites(kStore, {"notexample.com"}, nullptr);
+  EXPECT_EQ(refused.refusal, platform::StoreRefusal::InUse);
+  EXPECT_EQ(StoreRefusalText(refused.refusal, refused.detail), L"正被浏览器使用");
+  EXPECT_EQ(ReadStoreSites(kStore, nullptr).refusal, platform::StoreRefusal::InUse);
   EXPECT_EQ(memory.cookieStores.Hosts(kStore).size(), 2u);
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::CookieHost;
+using platform::StoreRefusal;
 
 class SqliteCookieStoresTest : public ::testing::Test {
  protected:
@@ -85,13 +86,13 @@ TEST_F(SqliteCookieStoresTest, ReadsTheHostsOfBothSchemasAndDeletesExactlyTheOne
     SCOPED_TRACE(c.schema);
     const std::wstring store = Copy(c.schema);
     const platform::CookieStoreRead read = stores_.ReadHosts(store);
-    ASSERT_EQ(read.error, L"");
+    ASSERT_EQ(read.refusal, StoreRefusal::None);
     EXPECT_EQ(Hosts(read), c.before);
     EXPECT_TRUE(Bytes(store) == Bytes(fs::path(QUIB_COOKIE_FIXTURES) / (std::string(c.schema) + ".sqlite")))
         << "reading changes nothing";
 
     const platform::CookieStoreClean clean = stores_.DeleteHosts(store, {L".example.com", L"www.example.com"});
-    ASSERT_EQ(clean.error, L"");
+    ASSERT_EQ(clean.refusal, StoreRefusal::None);
     EXPECT_EQ(clean.deleted, c.before.at(L".example.com") + c.before.at(L"www.example.com"));
     EXPECT_EQ(Hosts(stores_.ReadHosts(store)), c.after);
     EXPECT_EQ(IntegrityCheck(store), "ok") << "the browser can go on using it";
@@ -126,7 +127,7 @@ TEST_F(SqliteCookieStoresTest, AStoreLeftByACrashWithItsLogIsCleanedThroughTheLo
 
   EXPECT_EQ(Hosts(stores_.ReadHosts(crashed))[L".example.com"], 3u);
   const platform::CookieStoreClean clean = stores_.DeleteHosts(crashed, {L".example.com"});
-  ASSERT_EQ(clean.error, L"");
+  ASSERT_EQ(clean.refusal, StoreRefusal::None);
   EXPECT_EQ(clean.deleted, 3u);
   const std::string bytes = StoreBytes(crashed);
   for (const char* gone : {"value-of-example-1", "value-of-example-4", "value-of-example-late"})
@@ -143,9 +144,9 @@ TEST_F(SqliteCookieStoresTest, AStoreInUseDamagedOrOfAnUnknownSchemaIsLeftAsItIs
   ASSERT_EQ(sqlite3_exec(browser, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
             SQLITE_OK);
   const std::string usedBefore = Bytes(used);
-  EXPECT_EQ(stores_.ReadHosts(used).error, L"in use by its browser");
+  EXPECT_EQ(stores_.ReadHosts(used).refusal, StoreRefusal::InUse);
   const platform::CookieStoreClean inUse = stores_.DeleteHosts(used, {L".example.com"});
-  EXPECT_EQ(inUse.error, L"in use by its browser");
+  EXPECT_EQ(inUse.refusal, StoreRefusal::InUse);
   EXPECT_EQ(inUse.deleted, 0u);
   sqlite3_exec(browser, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(browser);
@@ -163,7 +164,7 @@ TEST_F(SqliteCookieStoresTest, AStoreInUseDamagedOrOfAnUnknownSchemaIsLeftAsItIs
     }
   }
   const std::string damagedBefore = Bytes(damaged);
-  EXPECT_EQ(stores_.DeleteHosts(damaged, {L".example.com"}).error, L"damaged, or not a database");
+  EXPECT_EQ(stores_.DeleteHosts(damaged, {L".example.com"}).refusal, StoreRefusal::Damaged);
   EXPECT_TRUE(Bytes(damaged) == damagedBefore) << "unchanged";
 
   // Not a store this program knows: some other database of the same name.
@@ -174,14 +175,14 @@ TEST_F(SqliteCookieStoresTest, AStoreInUseDamagedOrOfAnUnknownSchemaIsLeftAsItIs
                nullptr);
   sqlite3_close_v2(db);
   const std::string otherBefore = Bytes(other);
-  EXPECT_EQ(stores_.ReadHosts(other).error, L"not a cookie store of a known browser");
-  EXPECT_EQ(stores_.DeleteHosts(other, {L"example.com"}).error, L"not a cookie store of a known browser");
+  EXPECT_EQ(stores_.ReadHosts(other).refusal, StoreRefusal::UnknownSchema);
+  EXPECT_EQ(stores_.DeleteHosts(other, {L"example.com"}).refusal, StoreRefusal::UnknownSchema);
   EXPECT_TRUE(Bytes(other) == otherBefore) << "unchanged";
 
   // Not there: nothing is made by looking.
   const std::wstring missing = (folder_ / "missing.sqlite").wstring();
-  EXPECT_NE(stores_.ReadHosts(missing).error, L"");
-  EXPECT_NE(stores_.DeleteHosts(missing, {L"example.com"}).error, L"");
+  EXPECT_EQ(stores_.ReadHosts(missing).refusal, StoreRefusal::CannotOpen);
+  EXPECT_EQ(stores_.DeleteHosts(missing, {L"example.com"}).refusal, StoreRefusal::CannotOpen);
   EXPECT_FALSE(fs::exists(missing));
 }
 
@@ -194,8 +195,8 @@ TEST(MemoryCookieStores, ReadDeleteAndRefuseAsTheRealStoresDo) {
   const platform::CookieStoreClean clean = memory.cookieStores.DeleteHosts(store, {L".example.com", L"gone.org"});
   EXPECT_EQ(clean.deleted, 2u);
   EXPECT_EQ(memory.cookieStores.Hosts(store), (std::map<std::wstring, uint32_t>{{L"mail.bank.cn", 1}}));
-  memory.cookieStores.Refuse(store, L"in use by its browser");
-  EXPECT_EQ(memory.cookieStores.ReadHosts(store).error, L"in use by its browser");
+  memory.cookieStores.Refuse(store, StoreRefusal::InUse);
+  EXPECT_EQ(memory.cookieStores.ReadHosts(store).refusal, StoreRefusal::InUse);
   EXPECT_EQ(memory.cookieStores.DeleteHosts(store, {L"mail.bank.cn"}).deleted, 0u);
   EXPECT_EQ(memory.cookieStores.Hosts(store).size(), 1u);
 }

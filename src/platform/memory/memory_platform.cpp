@@ -959,9 +959,9 @@ void MemoryCookieStores::AddStore(const std::wstring& path, const std::map<std::
   stores_[Folded(path)] = Store{hosts, {}};
 }
 
-void MemoryCookieStores::Refuse(const std::wstring& path, const std::wstring& reason) {
+void MemoryCookieStores::Refuse(const std::wstring& path, StoreRefusal refusal) {
   std::lock_guard lock(mutex_);
-  stores_[Folded(path)].refusal = reason;
+  stores_[Folded(path)].refusal = refusal;
 }
 
 std::map<std::wstring, uint32_t> MemoryCookieStores::Hosts(const std::wstring& path) const {
@@ -973,8 +973,8 @@ std::map<std::wstring, uint32_t> MemoryCookieStores::Hosts(const std::wstring& p
 CookieStoreRead MemoryCookieStores::ReadHosts(const std::wstring& path) {
   std::lock_guard lock(mutex_);
   const auto it = stores_.find(Folded(path));
-  if (it == stores_.end() || !files_.PathExists(path)) return {{}, L"cannot be opened"};
-  if (!it->second.refusal.empty()) return {{}, it->second.refusal};
+  if (it == stores_.end() || !files_.PathExists(path)) return {{}, StoreRefusal::CannotOpen, {}};
+  if (it->second.refusal != StoreRefusal::None) return {{}, it->second.refusal, {}};
   CookieStoreRead read;
   for (const auto& [host, cookies] : it->second.hosts) read.hosts.push_back({host, cookies});
   return read;
@@ -983,8 +983,8 @@ CookieStoreRead MemoryCookieStores::ReadHosts(const std::wstring& path) {
 CookieStoreClean MemoryCookieStores::DeleteHosts(const std::wstring& path, const std::vector<std::wstring>& hosts) {
   std::lock_guard lock(mutex_);
   const auto it = stores_.find(Folded(path));
-  if (it == stores_.end() || !files_.PathExists(path)) return {0, L"cannot be opened"};
-  if (!it->second.refusal.empty()) return {0, it->second.refusal};
+  if (it == stores_.end() || !files_.PathExists(path)) return {0, StoreRefusal::CannotOpen, {}};
+  if (it->second.refusal != StoreRefusal::None) return {0, it->second.refusal, {}};
   CookieStoreClean clean;
   for (const std::wstring& host : hosts) {
     const auto found = it->second.hosts.find(host);

@@ -255,9 +255,8 @@ class MemoryCookieStores : public ICookieStores {
   explicit MemoryCookieStores(MemoryFileSystem& files) : files_(files) {}
   // A store at the path holding these hosts' cookies; its file is made as well.
   void AddStore(const std::wstring& path, const std::map<std::wstring, uint32_t>& hosts);
-  // From now on the store is neither read nor changed, for this reason (in use by its
-  // browser, damaged, of an unknown schema).
-  void Refuse(const std::wstring& path, const std::wstring& reason);
+  // From now on the store is neither read nor changed, for this reason.
+  void Refuse(const std::wstring& path, StoreRefusal refusal);
   // The store's hosts and their counts now.
   std::map<std::wstring, uint32_t> Hosts(const std::wstring& path) const;
 
@@ -267,7 +266,7 @@ class MemoryCookieStores : public ICookieStores {
  private:
   struct Store {
     std::map<std::wstring, uint32_t> hosts;
-    std::wstring refusal;
+    StoreRefusal refusal = StoreRefusal::None;
   };
   MemoryFileSystem& files_;
   mutable std::mutex mutex_;

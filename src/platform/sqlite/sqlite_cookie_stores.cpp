@@ -33,38 +33,49 @@ struct Schema {
 constexpr Schema kChromium{"cookies", "host_key"};  // Chromium's "Cookies", any profile
 constexpr Schema kFirefox{"moz_cookies", "host"};   // Firefox's "cookies.sqlite"
 
-// What a result code says of the store, for the report.
-std::wstring Reason(int code) {
+struct Refused {
+  StoreRefusal refusal;
+  std::wstring detail;
+};
+
+// What a result code says of the store.
+Refused RefusalOf(int code) {
   switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return L"in use by its browser";
+      return {StoreRefusal::InUse, {}};
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      return L"damaged, or not a database";
+      return {StoreRefusal::Damaged, {}};
     case SQLITE_CANTOPEN:
-      return L"cannot be opened";
+      return {StoreRefusal::CannotOpen, {}};
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return L"cannot be changed (read-only, or access denied)";
+      return {StoreRefusal::ReadOnly, {}};
     case SQLITE_FULL:
-      return L"the disk is full";
+      return {StoreRefusal::DiskFull, {}};
     default:
-      return platform::FromUtf8(sqlite3_errstr(code));
+      return {StoreRefusal::Other, platform::FromUtf8(sqlite3_errstr(code))};
   }
 }
 
-Database Open(const std::wstring& path, bool writing, std::wstring& error) {
+CookieStoreRead ReadRefused(int code) {
+  Refused refused = RefusalOf(code);
+  return {{}, refused.refusal, std::move(refused.detail)};
+}
+CookieStoreClean CleanRefused(int code) {
+  Refused refused = RefusalOf(code);
+  return {0, refused.refusal, std::move(refused.detail)};
+}
+
+Database Open(const std::wstring& path, bool writing, int& code) {
   sqlite3* db = nullptr;
   // Never created: a store that is not there is not made by looking at it.
   const int flags = (writing ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  const int code = sqlite3_open_v2(platform::ToUtf8(path).c_str(), &db, flags, nullptr);
+  code = sqlite3_open_v2(platform::ToUtf8(path).c_str(), &db, flags, nullptr);
   Database opened(db);
-  if (code != SQLITE_OK) {
-    error = Reason(code);
-    return nullptr;
-  }
+  if (code != SQLITE_OK) return nullptr;
   sqlite3_busy_timeout(db, kBusyWaitMs);
   sqlite3_extended_result_codes(db, 1);
   return opened;
@@ -98,57 +109,54 @@ std::optional<Schema> SchemaOf(sqlite3* db, int& code) {
   return std::nullopt;
 }
 
-constexpr wchar_t kUnknownSchema[] = L"not a cookie store of a known browser";
-
 }  // namespace
 
 CookieStoreRead SqliteCookieStores::ReadHosts(const std::wstring& path) {
-  CookieStoreRead read;
-  Database db = Open(path, false, read.error);
-  if (!db) return read;
   int code = SQLITE_OK;
+  Database db = Open(path, false, code);
+  if (!db) return ReadRefused(code);
   const std::optional<Schema> schema = SchemaOf(db.get(), code);
-  if (code != SQLITE_OK) return {{}, Reason(code)};
-  if (!schema) return {{}, kUnknownSchema};
+  if (code != SQLITE_OK) return ReadRefused(code);
+  if (!schema) return {{}, StoreRefusal::UnknownSchema, {}};
   Statement hosts = Prepare(db.get(),
                             std::string("SELECT ") + schema->hostColumn + ", COUNT(*) FROM " + schema->table +
                                 " GROUP BY " + schema->hostColumn + " ORDER BY " + schema->hostColumn,
                             code);
-  if (code != SQLITE_OK) return {{}, Reason(code)};
+  if (code != SQLITE_OK) return ReadRefused(code);
+  CookieStoreRead read;
   while ((code = sqlite3_step(hosts.get())) == SQLITE_ROW) {
     const auto* host = reinterpret_cast<const char*>(sqlite3_column_text(hosts.get(), 0));
     read.hosts.push_back({platform::FromUtf8(host ? host : ""), uint32_t(sqlite3_column_int64(hosts.get(), 1))});
   }
-  if (code != SQLITE_DONE) return {{}, Reason(code)};
+  if (code != SQLITE_DONE) return ReadRefused(code);
   return read;
 }
 
 CookieStoreClean SqliteCookieStores::DeleteHosts(const std::wstring& path, const std::vector<std::wstring>& hosts) {
-  CookieStoreClean clean;
-  Database db = Open(path, true, clean.error);
-  if (!db) return clean;
-  // A damaged store is left whole: what a change would do to it cannot be known.
   int code = SQLITE_OK;
+  Database db = Open(path, true, code);
+  if (!db) return CleanRefused(code);
+  // A damaged store is left whole: what a change would do to it cannot be known.
   {
     Statement check = Prepare(db.get(), "PRAGMA quick_check", code);
-    if (code != SQLITE_OK) return {0, Reason(code)};
+    if (code != SQLITE_OK) return CleanRefused(code);
     code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) return {0, Reason(code)};
+    if (code != SQLITE_ROW) return CleanRefused(code);
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!verdict || std::string(verdict) != "ok") return {0, Reason(SQLITE_CORRUPT)};
+    if (!verdict || std::string(verdict) != "ok") return CleanRefused(SQLITE_CORRUPT);
   }
   const std::optional<Schema> schema = SchemaOf(db.get(), code);
-  if (code != SQLITE_OK) return {0, Reason(code)};
-  if (!schema) return {0, kUnknownSchema};
+  if (code != SQLITE_OK) return CleanRefused(code);
+  if (!schema) return {0, StoreRefusal::UnknownSchema, {}};
   // What is deleted is overwritten in place, so no page of the file keeps it even before
   // the file is compacted.
   Execute(db.get(), "PRAGMA secure_delete = ON");
-  if ((code = Execute(db.get(), "BEGIN IMMEDIATE")) != SQLITE_OK) return {0, Reason(code)};
+  if ((code = Execute(db.get(), "BEGIN IMMEDIATE")) != SQLITE_OK) return CleanRefused(code);
   Statement remove =
       Prepare(db.get(), std::string("DELETE FROM ") + schema->table + " WHERE " + schema->hostColumn + " = ?1", code);
   if (code != SQLITE_OK) {
     Execute(db.get(), "ROLLBACK");
-    return {0, Reason(code)};
+    return CleanRefused(code);
   }
   uint64_t deleted = 0;
   for (const std::wstring& host : hosts) {
@@ -158,22 +166,21 @@ CookieStoreClean SqliteCookieStores::DeleteHosts(const std::wstring& path, const
     sqlite3_reset(remove.get());
     if (code != SQLITE_DONE) {
       Execute(db.get(), "ROLLBACK");
-      return {0, Reason(code)};
+      return CleanRefused(code);
     }
     deleted += uint64_t(sqlite3_changes(db.get()));
   }
   remove.reset();
   if ((code = Execute(db.get(), "COMMIT")) != SQLITE_OK) {
     Execute(db.get(), "ROLLBACK");
-    return {0, Reason(code)};
+    return CleanRefused(code);
   }
   // The cookies are gone. Compacting the file and emptying a write-ahead log into it are
   // for its size and tidiness; should either fail, the file stays as valid as the commit
   // left it.
   Execute(db.get(), "VACUUM");
   Execute(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
-  clean.deleted = deleted;
-  return clean;
+  return {deleted, StoreRefusal::None, {}};
 }
 
 }  // namespace platform
