@@ -36,6 +36,20 @@ bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
          platform::EqualsNoCase(finding.ValueName(), kept.valueName);
 }
 
+// Whether a file or folder holds cookies of many sites at once: a browser's cookie store
+// (and its journal or log), or a folder of per-site cookie files, by the names the items
+// list them under. Such a file is deleted whole, so it takes every site's cookies with it.
+bool HoldsCookies(std::wstring_view path) {
+  std::wstring lower(path);
+  for (wchar_t& c : lower) c = (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c;
+  const size_t slash = lower.rfind(L'\\');
+  const std::wstring_view name = std::wstring_view(lower).substr(slash == std::wstring::npos ? 0 : slash + 1);
+  for (std::wstring_view store : {L"cookies", L"cookies-journal", L"cookies.sqlite", L"cookies.sqlite-wal",
+                                  L"cookies.sqlite-shm", L"cookies.sqlite-journal", L"cookies4.dat"})
+    if (name == store) return true;
+  return lower.find(L"\\cookies\\") != std::wstring::npos || lower.find(L"\\cookie\\") != std::wstring::npos;
+}
+
 }  // namespace
 
 bool KeptEntry::Names(const KeptEntry& other) const {
@@ -72,6 +86,9 @@ KeptEntry KeptFolderOf(const Finding& finding) {
 }
 
 bool KeepList::Covers(const Finding& finding) const {
+  // A kept site's cookies are in files that hold other sites' too: while they are
+  // deleted whole, any kept site keeps them all.
+  if (!finding.IsRegistry() && HoldsCookies(finding.path) && KeepsAnySite()) return true;
   for (const KeptEntry& kept : entries_) {
     if (kept.IsSite()) continue;  // it keeps cookies, never a file or key
     if (finding.IsRegistry()) {
@@ -85,9 +102,14 @@ bool KeepList::Covers(const Finding& finding) const {
 }
 
 bool KeepList::CoversPath(std::wstring_view path) const {
+  if (HoldsCookies(path) && KeepsAnySite()) return true;
   return std::any_of(entries_.begin(), entries_.end(), [&](const KeptEntry& kept) {
     return !kept.IsRegistry() && !kept.IsSite() && AtOrBelow(path, kept.path);
   });
+}
+
+bool KeepList::KeepsAnySite() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const KeptEntry& kept) { return kept.IsSite(); });
 }
 
 bool KeepList::KeepsCookiesOf(std::string_view asciiHost) const {

@@ -40,7 +40,8 @@ class KeepList {
   // Whether a run must pass over the finding: it is kept, lies below something kept, or
   // holds something kept (a folder or key whose removal would take a kept entry with it).
   bool Covers(const Finding& finding) const;
-  // Whether a file or folder path is kept or lies below a kept folder.
+  // Whether a file or folder path is kept or lies below a kept folder; or, while any
+  // site is kept, whether it holds cookies of many sites (a cookie store).
   bool CoversPath(std::wstring_view path) const;
   // Whether a cookie of the host (as a store keeps it: ASCII, perhaps with a leading dot)
   // belongs to a kept site.
@@ -54,5 +55,7 @@ class KeepList {
   bool Empty() const { return entries_.empty(); }
 
  private:
+  bool KeepsAnySite() const;
+
   std::vector<KeptEntry> entries_;
 };

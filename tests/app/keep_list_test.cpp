@@ -100,6 +100,30 @@ TEST(KeepList, AKeptSiteKeepsItsOwnAndItsSubdomainsCookiesAndNothingElse) {
     EXPECT_FALSE(ParseKeptEntry(bad)) << platform::ToUtf8(bad);
 }
 
+TEST(KeepList, AKeptSiteKeepsEveryFileThatHoldsCookiesOfManySites) {
+  const std::wstring profile = L"C:\\Users\\me\\AppData\\Local\\Google\\Chrome\\User Data\\Default";
+  const struct {
+    std::wstring path;
+    bool holdsCookies;
+  } files[] = {
+      {profile + L"\\Network\\Cookies", true},
+      {profile + L"\\Network\\Cookies-journal", true},
+      {profile + L"\\Cookies", true},
+      {L"C:\\Users\\me\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\x.default\\cookies.sqlite", true},
+      {L"C:\\Users\\me\\Cookies\\me@example[1].txt", true},  // a folder of per-site cookie files
+      {L"C:\\Users\\me\\AppData\\Roaming\\opera\\opera\\cookies4.dat", true},
+      {profile + L"\\Cache\\data_0", false},
+      {profile + L"\\CookiesBackup.txt", false},
+  };
+  KeepList list;
+  for (const auto& file : files) EXPECT_FALSE(list.Covers(Finding::File(file.path, 1))) << "no site kept";
+  list.Add(Entry(L"example.com"));
+  for (const auto& file : files) {
+    EXPECT_EQ(list.Covers(Finding::File(file.path, 1)), file.holdsCookies) << platform::ToUtf8(file.path);
+    EXPECT_EQ(list.CoversPath(file.path), file.holdsCookies) << "the walk passes over it too";
+  }
+}
+
 TEST(KeepList, EntriesAreFullPathsOrRegistryKeysAndRoundTripThroughTheirLine) {
   for (const wchar_t* bad : {L"relative\\path", L"C:", L"C:relative", L"\\\\", L"HKEY_NOWHERE\\x",
                              L"HKEY_CURRENT_USER\\", L"C:\\a\\*.tmp", L"C:\\a\tname"})

@@ -506,6 +506,27 @@ TEST_F(QuibCleanTest, KeptEntriesAreNeitherListedNorCleanedAndTheListIsKeptBesid
     EXPECT_EQ(Run(bad), 2) << bad.size();
 }
 
+// Cookie files hold many sites' cookies each and are deleted whole: while a site is kept,
+// no scan lists them and no clean deletes them, a one-click clean included.
+TEST_F(QuibCleanTest, AKeptSiteKeepsEveryCookieFileWhole) {
+  const std::wstring chrome =
+      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default");
+  const std::vector<std::wstring> cookieFiles = {
+      chrome + L"\\Network\\Cookies", chrome + L"\\Network\\Cookies-journal", chrome + L"\\Cookies",
+      kSampleProfileFolder + std::wstring(L"\\Cookies\\user@example[1].txt")};
+  for (const std::wstring& file : cookieFiles) ASSERT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
+  ASSERT_EQ(Run({"keep", "add", "--site", "example.com"}), 0) << output.err;
+  const auto scan = Json({"scan", "--items", "cookies"});
+  EXPECT_EQ(scan["items"][0]["found"]["files"], 0) << scan.dump(2);
+  ASSERT_EQ(Run({"clean", "--items", "cookies"}), 0) << output.err;
+  for (const std::wstring& file : cookieFiles) EXPECT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
+
+  // No site kept: the item deletes them as before.
+  ASSERT_EQ(Run({"keep", "remove", "--site", "example.com"}), 0) << output.err;
+  ASSERT_EQ(Run({"clean", "--items", "cookies"}), 0) << output.err;
+  for (const std::wstring& file : cookieFiles) EXPECT_FALSE(fs.PathExists(file)) << platform::ToUtf8(file);
+}
+
 TEST_F(QuibCleanTest, AnUnreadableKeepListStopsEveryRunAndIsNeverOverwritten) {
   const std::wstring chromeCache =
       kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_0");
