@@ -88,7 +88,7 @@ KeptEntry KeptFolderOf(const Finding& finding) {
 bool KeepList::Covers(const Finding& finding) const {
   // A kept site's cookies are in files that hold other sites' too: while they are
   // deleted whole, any kept site keeps them all.
-  if (!finding.IsRegistry() && HoldsCookies(finding.path) && KeepsAnySite()) return true;
+  if (!finding.IsRegistry() && KeepsAnySite() && HoldsCookies(finding.path)) return true;
   for (const KeptEntry& kept : entries_) {
     if (kept.IsSite()) continue;  // it keeps cookies, never a file or key
     if (finding.IsRegistry()) {
@@ -102,7 +102,7 @@ bool KeepList::Covers(const Finding& finding) const {
 }
 
 bool KeepList::CoversPath(std::wstring_view path) const {
-  if (HoldsCookies(path) && KeepsAnySite()) return true;
+  if (KeepsAnySite() && HoldsCookies(path)) return true;  // the walk asks for every entry
   return std::any_of(entries_.begin(), entries_.end(), [&](const KeptEntry& kept) {
     return !kept.IsRegistry() && !kept.IsSite() && AtOrBelow(path, kept.path);
   });
