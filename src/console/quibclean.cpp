@@ -1199,6 +1199,7 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
     if (command == keep)
       for (CLI::App* sub : keep->get_subcommands({}))
         if (args.size() > 1 && args[1] == sub->get_name()) command = sub, leading = "quibclean keep";
+    output.WriteUtf8WhenRedirected(request.utf8 || request.jsonUtf8);  // read before help was asked for
     output.Out(command->help(leading));
     return 0;
   } catch (const CLI::ParseError& error) {

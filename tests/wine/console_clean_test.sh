@@ -88,6 +88,7 @@ quibclean clean --items ScanChrome >/dev/null
 quibclean list --utf8 | grep '用户临时文件' >/dev/null || fail "list --utf8 did not write UTF-8"
 # Help and messages follow the display language: Chinese here, English in an English locale.
 quibclean --help | iconv -f GBK -t UTF-8 | grep '^用法: quibclean \[选项\] 命令' >/dev/null || fail "the help is not in Chinese"
+quibclean list --help --utf8 | grep '^用法: quibclean list' >/dev/null || fail "--utf8 does not reach the help"
 QUIB_WINE_LOCALE=C.UTF-8 quibclean --help | grep '^Usage: quibclean \[OPTIONS\] SUBCOMMAND' >/dev/null ||
   fail "the help is not in English in an English locale"
 LC_ALL=C grep -q '[^ -~]' "$work/scan2.json" && fail "the JSON report holds bytes beyond ASCII"
