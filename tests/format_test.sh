@@ -3,7 +3,6 @@
 # (clang-format -i FILE lays it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Not third_party/: code as its makers publish it.
-mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!third_party' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${files[@]}"
 echo "format: ${#files[@]} files laid out as .clang-format says"
