@@ -40,14 +40,18 @@ bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
 // (and its journal or log), or a folder of per-site cookie files, by the names the items
 // list them under. Such a file is deleted whole, so it takes every site's cookies with it.
 bool HoldsCookies(std::wstring_view path) {
-  std::wstring lower(path);
-  for (wchar_t& c : lower) c = (c >= L'A' && c <= L'Z') ? wchar_t(c + (L'a' - L'A')) : c;
-  const size_t slash = lower.rfind(L'\\');
-  const std::wstring_view name = std::wstring_view(lower).substr(slash == std::wstring::npos ? 0 : slash + 1);
+  const size_t slash = path.rfind(L'\\');
+  const std::wstring_view name = path.substr(slash == std::wstring_view::npos ? 0 : slash + 1);
   for (std::wstring_view store : {L"cookies", L"cookies-journal", L"cookies.sqlite", L"cookies.sqlite-wal",
                                   L"cookies.sqlite-shm", L"cookies.sqlite-journal", L"cookies4.dat"})
-    if (name == store) return true;
-  return lower.find(L"\\cookies\\") != std::wstring::npos || lower.find(L"\\cookie\\") != std::wstring::npos;
+    if (platform::EqualsNoCase(name, store)) return true;
+  // A folder on the way named Cookies or Cookie.
+  for (size_t start = 0, end; slash != std::wstring_view::npos && start < slash; start = end + 1) {
+    end = path.find(L'\\', start);
+    const std::wstring_view folder = path.substr(start, end - start);
+    if (platform::EqualsNoCase(folder, L"cookies") || platform::EqualsNoCase(folder, L"cookie")) return true;
+  }
+  return false;
 }
 
 }  // namespace
