@@ -54,8 +54,10 @@ print("terminal: 20000 findings on lines of their own, no progress line left")
 PY
 
 in_pane clean --items user-temp --json ">'$work/clean.json'"
+# Pressed once the progress counts entries: the line is drawn as the run starts, before it
+# has deleted anything, and a stop then rightly deletes nothing.
 for _ in $(seq 1 300); do
-  tmux -L "$socket" capture-pane -p | grep -q "quibclean:" && break
+  tmux -L "$socket" capture-pane -p | grep -qE 'quibclean:.*[^0-9/][1-9][0-9]* (条|entries)' && break
   sleep 0.1
 done
 tmux -L "$socket" send-keys C-c
