@@ -31,6 +31,28 @@ windows_path() {
 unix_path() { local path; path=$(windows_path "$1"); path=${path#C:\\}; printf '%s/drive_c/%s' "$prefix" "${path//\\//}"; }
 reg_escape() { local text=${1//\\/\\\\}; printf '%s' "${text//\"/\\\"}"; }
 reg_key() { printf '%s\\%s' "${roots[${1%%\\*}]}" "${1#*\\}"; }
+# A browser's cookie store: the schema of the test stores (tests/platform/cookie_stores),
+# then the given number of cookies of each host.
+cookie_store() {
+  local target=$1 browser=$2 hosts=$3 host count i n=0
+  rm -f "$target" "$target-wal" "$target-shm" "$target-journal"
+  {
+    grep -v -e '^--' -e '^INSERT INTO cookies' -e '^INSERT INTO moz_cookies' "$top/tests/platform/cookie_stores/$browser.sql"
+    for host in $hosts; do
+      count=${host#*=} host=${host%%=*}
+      for ((i = 0; i < count; i++)); do
+        n=$((n + 1))
+        if [ "$browser" = chromium ]; then
+          printf "INSERT INTO cookies VALUES(%d,'%s','','c%d','','v','/',13400000000000000,1,1,13380000000000000,1,1,1,0,2,443,13380000000000000,0,0);\n" \
+            $((13380000000000000 + n)) "$host" "$n"
+        else
+          printf "INSERT INTO moz_cookies VALUES(%d,'','c%d','v','%s','/',1900000000,1730000000000000,1730000000000000,1,1,0,0,2,0);\n" \
+            "$n" "$n" "$host"
+        fi
+      done
+    done
+  } | sqlite3 "$target" >/dev/null
+}
 
 if [ "${1:-}" = "--remove" ]; then
   while IFS= read -r line || [ -n "$line" ]; do
@@ -63,6 +85,11 @@ reg=$build/sample-profile.reg
         printf '%s' "${f[2]}" >"$target"
         ;;
       folder) mkdir -p "$(unix_path "${f[1]}")" ;;
+      cookies)
+        target=$(unix_path "${f[1]}")
+        mkdir -p "$(dirname "$target")"
+        cookie_store "$target" "${f[2]}" "${f[3]}"
+        ;;
       ini)
         target=$(unix_path "${f[1]}")
         mkdir -p "$(dirname "$target")"

@@ -22,7 +22,7 @@ constexpr Warning kWarnings[] = {
 constexpr size_t kNamedItems = 8;
 
 struct Counted {
-  uint64_t entries = 0, registry = 0, bytes = 0;
+  uint64_t entries = 0, registry = 0, bytes = 0, sites = 0;
 };
 
 // The ticked findings the item listed in the tree, or for an item that lists none (the
@@ -39,6 +39,8 @@ Counted TickedFindings(const ICleanerBase& item, ISelectionTree& tree) {
       if (finding.IsOffTheList()) continue;
       if (finding.IsRegistry())
         counted.registry += finding.weight;
+      else if (finding.IsCookieSite())
+        ++counted.sites;
       else
         ++counted.entries, counted.bytes += finding.bytes;
     }
@@ -60,8 +62,9 @@ std::wstring CleanConfirmationText(const std::vector<std::unique_ptr<ICleanerBas
     if (!IsItemChecked(tree, item->itemNode)) continue;
     if (ofTheScan) {
       const Counted counted = TickedFindings(*item, tree);
-      if (counted.entries == 0 && counted.registry == 0) continue;
+      if (counted.entries == 0 && counted.registry == 0 && counted.sites == 0) continue;
       total.entries += counted.entries, total.registry += counted.registry, total.bytes += counted.bytes;
+      total.sites += counted.sites;
     }
     cleaned.push_back(item.get());
   }
@@ -74,6 +77,7 @@ std::wstring CleanConfirmationText(const std::vector<std::unique_ptr<ICleanerBas
   if (ofTheScan)
     text += platform::FormatText(L"共删除 %llu 个文件和文件夹、%llu 条注册表信息，", (unsigned long long)total.entries,
                                  (unsigned long long)total.registry) +
+            (total.sites ? platform::FormatText(L"%llu 个网站的Cookie，", (unsigned long long)total.sites) : L"") +
             FormatSize(total.bytes) + L"。\r\n";
   std::wstring warnings;
   for (const ICleanerBase* item : cleaned)

@@ -21,7 +21,7 @@ FindingDetails::FindingDetails(const ICleanerBase& item, ISelectionTree& tree) :
     if (index >= item.findings.size()) continue;
     const Finding& finding = item.findings[index];
     rows_.push_back({finding.Shown(), Folded(finding.Shown()), FormatLastWrite(finding.lastWrite), finding.bytes,
-                     finding.lastWrite, node, finding.kind});
+                     finding.lastWrite, node, finding.kind, finding.cookie ? finding.cookie->cookies : 0});
   }
   order_.resize(rows_.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
@@ -60,9 +60,16 @@ std::wstring FindingDetails::CellText(size_t row, DetailColumn column) const {
     case DetailColumn::Path:
       return shown.path;
     case DetailColumn::Size:
-      return shown.kind == FindingKind::File     ? FormatSize(shown.bytes)
-             : shown.kind == FindingKind::Folder ? L"文件夹"
-                                                 : L"";
+      switch (shown.kind) {
+        case FindingKind::File:
+          return FormatSize(shown.bytes);
+        case FindingKind::Folder:
+          return L"文件夹";
+        case FindingKind::CookieSite:
+          return std::to_wstring(shown.cookies) + L" 个Cookie";
+        default:
+          return L"";
+      }
     case DetailColumn::Modified:
       return shown.modified;
   }

@@ -42,6 +42,7 @@ class FindingDetails {
     uint64_t lastWrite;
     TreeItem node;
     FindingKind kind;
+    uint32_t cookies;  // of a cookie site
   };
   const Row& RowAt(size_t row) const { return rows_[shown_[row]]; }
 

@@ -35,6 +35,8 @@ void ScanWorkflow::RunTotals::AddFound(const ICleanerBase& item) {
   files += item.fileCount;
   folders += item.folderCount;
   bytes += item.totalBytes;
+  sites += item.siteCount;
+  cookies += item.cookieCount;
 }
 
 void ScanWorkflow::RunTotals::AddCleaned(const CleanedTotals& now, const CleanedTotals& before) {
@@ -42,6 +44,8 @@ void ScanWorkflow::RunTotals::AddCleaned(const CleanedTotals& now, const Cleaned
   files += now.files - before.files;
   folders += now.folders - before.folders;
   bytes += now.bytes - before.bytes;
+  sites += now.sites - before.sites;
+  cookies += now.cookies - before.cookies;
 }
 
 bool ScanWorkflow::RunLockFree() {
@@ -266,7 +270,8 @@ void ScanWorkflow::EndCleaningRun(const RunTotals& totals, bool backupFailed) {
 }
 
 void ScanWorkflow::ShowSummary(const RunTotals& totals, int32_t scanOnly, const std::wstring& notes) {
-  summary_ = notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly);
+  summary_ = notes + FormatRunSummary(totals.registry, totals.files, totals.folders, double(totals.bytes), scanOnly,
+                                      totals.sites, totals.cookies);
   OnStatus(summary_);
   ending_ = true;  // only the buttons it shows again are left
 }
@@ -335,7 +340,8 @@ void ScanWorkflow::ScanWorker() {
   // The list starts at its top, with the first item that found something in view.
   TreeItem firstFound = 0;
   for (const auto& item : items)
-    if (!firstFound && (item->fileCount || item->folderCount || item->registryCount)) firstFound = item->itemNode;
+    if (!firstFound && (item->fileCount || item->folderCount || item->registryCount || item->siteCount))
+      firstFound = item->itemNode;
   tree_.ShowTop(firstFound);
   if (scanOnly) {
     ShowSummary(totals, scanOnly);

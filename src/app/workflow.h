@@ -148,6 +148,8 @@ class ScanWorkflow : public IScanEvents {
   struct RunTotals {
     int32_t registry = 0, files = 0, folders = 0;
     uint64_t bytes = 0;
+    uint32_t sites = 0;
+    uint64_t cookies = 0;
     // What the item's scan found.
     void AddFound(const ICleanerBase& item);
     // What a clean deleted: the item's cleaned totals now, less those before it.

@@ -119,6 +119,11 @@ constexpr FileItemRow FixedThenLookedUp(std::span<const PatternEntry> patterns,
                                         FileItemPaths (*lookUp)(const PatternBases&), RunningCheck check) {
   return {patterns, lookUp, true, false, check, nullptr, PatternScan::Probed};
 }
+// An item that lists the cookie stores among its patterns site by site.
+constexpr FileItemRow ReadsCookieStores(FileItemRow row) {
+  row.readsCookieStores = true;
+  return row;
+}
 constexpr FileItemRow AlwaysPresent(FileItemRow row) {
   row.alwaysPresent = true;
   return row;
@@ -177,7 +182,7 @@ const CatalogueItem kItems[] = {
     {kBrowsers, L"Scantheworld", L"theworld", L"世界之窗浏览器临时文件", kBrowseTemp, 1, kFiles,
      LookedUp(TheWorldCaches, kProgram, L"theworld.exe"), true},
     {kBrowsers, L"ScanCookie", L"cookies", L"清理网页Cookie", L"如果您要保存网页记录，请不要删除此项", 0, kFiles,
-     FixedThenLookedUp(kCookies, ChromiumCookies, kAnyBrowser), false},
+     ReadsCookieStores(FixedThenLookedUp(kCookies, ChromiumCookies, kAnyBrowser)), false},
     {kBrowsers, L"ScanWebHistory", L"web-history", L"网页历史记录", L"如果您要保存浏览网页的历史记录，请不要删除此项",
      0, kFiles, FixedThenLookedUp(kHistories, ChromiumHistories, kAnyBrowser), false},
     {kBrowsers, L"ScanWebSave", L"saved-forms", L"保存的网页表单和密码", L"如果您想保留记录，请不要删除此项", 0, kFiles,

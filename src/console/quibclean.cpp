@@ -74,6 +74,30 @@ class FindingSink {
 
 nlohmann::json FindingJson(const Finding& finding);
 
+// Why a clean left a cookie store as it was, as a script reads it.
+std::string StoreLeftReason(platform::StoreRefusal refusal, const std::wstring& detail) {
+  using enum platform::StoreRefusal;
+  switch (refusal) {
+    case None:
+      break;
+    case InUse:
+      return "its cookie store is in use by its browser";
+    case Damaged:
+      return "its cookie store is damaged, or no database";
+    case UnknownSchema:
+      return "its cookie store is of no browser this program knows";
+    case CannotOpen:
+      return "its cookie store could not be opened, or was swapped for a link";
+    case ReadOnly:
+      return "its cookie store is read-only, or access was denied";
+    case DiskFull:
+      return "the disk is full";
+    case Other:
+      return "its cookie store refused: " + Utf8(detail);
+  }
+  return "the run was stopped first";
+}
+
 // What a clean did with each finding it tried, by item, recorded by the worker and read
 // once the run has ended.
 class CleanedFindings {
@@ -102,7 +126,9 @@ class CleanedFindings {
         break;
       default:
         json["outcome"] = "left";
-        json["reason"] = "in use, not empty, refused, or its registry backup could not be written";
+        json["reason"] = finding.IsCookieSite()
+                             ? StoreLeftReason(finding.cookie->leftBecause, finding.cookie->leftDetail)
+                             : "in use, not empty, refused, or its registry backup could not be written";
         break;
     }
     byItem_[&item].push_back(std::move(json));
@@ -178,13 +204,7 @@ class ConsoleSystem : public platform::ISystem {
 class ConsoleSystemScope {
  public:
   explicit ConsoleSystemScope(ConsoleOutput& output)
-      : before_{&platform::Files(),
-                &platform::Processes(),
-                &platform::System(),
-                &platform::IniFiles(),
-                &platform::RecycleBinOfAllDrives(),
-                &platform::Registry()},
-        system_(platform::System(), output) {
+      : before_(platform::InstalledServices()), system_(platform::System(), output) {
     platform::Services services = before_;
     services.system = &system_;
     platform::Install(services);
@@ -441,14 +461,28 @@ bool SettingsSaved(const ScanWorkflow& workflow, ConsoleOutput& output) {
 // finding an object, and the report its totals.
 constexpr int kSchemaVersion = 2;
 
-nlohmann::json CountsJson(int64_t files, int64_t folders, int64_t registry, uint64_t bytes) {
-  return {{"files", files}, {"folders", folders}, {"registry", registry}, {"bytes", bytes}};
+nlohmann::json CountsJson(int64_t files, int64_t folders, int64_t registry, uint64_t bytes, int64_t sites,
+                          uint64_t cookies) {
+  return {{"files", files}, {"folders", folders}, {"registry", registry},
+          {"bytes", bytes}, {"sites", sites},     {"cookies", cookies}};
 }
-nlohmann::json FoundJson(const ICleanerBase& item) {
-  return CountsJson(item.fileCount, item.folderCount, item.registryCount, item.totalBytes);
+nlohmann::json FoundJson(const ItemTotals& item) {
+  return CountsJson(item.fileCount, item.folderCount, item.registryCount, item.totalBytes, item.siteCount,
+                    item.cookieCount);
 }
 nlohmann::json DeletedJson(const CleanedTotals& cleaned) {
-  return CountsJson(cleaned.files, cleaned.folders, cleaned.registry, cleaned.bytes);
+  return CountsJson(cleaned.files, cleaned.folders, cleaned.registry, cleaned.bytes, cleaned.sites, cleaned.cookies);
+}
+// Adds what an item found, and what its clean deleted, to a run's totals.
+void AddFound(ItemTotals& totals, const ItemTotals& item) {
+  totals.fileCount += item.fileCount, totals.folderCount += item.folderCount;
+  totals.registryCount += item.registryCount, totals.totalBytes += item.totalBytes;
+  totals.siteCount += item.siteCount, totals.cookieCount += item.cookieCount;
+}
+void AddDeleted(CleanedTotals& totals, const CleanedTotals& item) {
+  totals.files += item.files, totals.folders += item.folders;
+  totals.registry += item.registry, totals.bytes += item.bytes;
+  totals.sites += item.sites, totals.cookies += item.cookies;
 }
 
 // A last-write time (100 ns units since 1601, UTC) as ISO 8601 in UTC.
@@ -493,8 +527,20 @@ nlohmann::json FindingJson(const Finding& finding) {
     case FindingKind::RegistryKey:
       json["kind"] = "registry-key";
       break;
+    case FindingKind::CookieSite:
+      json["kind"] = "cookie-site";
+      break;
   }
-  if (finding.IsRegistry()) {
+  if (finding.IsCookieSite()) {
+    json["store"] = Utf8(finding.path);
+    if (!finding.cookie->domain.empty()) {  // none: the whole store, which a one-click run could not read
+      json["site"] = finding.cookie->domain;
+      nlohmann::json hosts = nlohmann::json::array();
+      for (const std::wstring& host : finding.cookie->hosts) hosts.push_back(Utf8(host));
+      json["hosts"] = hosts;
+      json["cookies"] = finding.cookie->cookies;
+    }
+  } else if (finding.IsRegistry()) {
     json["root"] = Utf8(RootKeyName(finding.root));
     json["key"] = Utf8(finding.path);
     if (!finding.IsWholeKey()) json["value"] = Utf8(finding.ValueName());
@@ -671,13 +717,9 @@ class ScanReport : public FindingSink {
     if (!json_) return Out(summary);
     std::string end;
     for (const nlohmann::json& item : notPresent) end += std::string(ended_++ ? "," : "") + "\n    " + item.dump();
-    int64_t files = 0, folders = 0, registry = 0;
-    uint64_t bytes = 0;
-    for (const ICleanerBase* item : reported_) {
-      files += item->fileCount, folders += item->folderCount;
-      registry += item->registryCount, bytes += item->totalBytes;
-    }
-    const nlohmann::json totals = {{"found", CountsJson(files, folders, registry, bytes)}};
+    ItemTotals found;
+    for (const ICleanerBase* item : reported_) AddFound(found, *item);
+    const nlohmann::json totals = {{"found", FoundJson(found)}};
     Out(end + std::string(ended_ ? "\n  " : "") + "],\n  \"totals\": " + totals.dump() + ",\n  \"summary\": " +
         nlohmann::json(summary).dump() + ",\n  \"browserRunning\": " + (browserRunning ? "true" : "false") + "\n}\n");
   }
@@ -775,8 +817,8 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
   std::string text;
   std::wstring group;
   CleanedTotals deleted;
-  int64_t foundFiles = 0, foundFolders = 0, foundRegistry = 0;
-  uint64_t foundBytes = 0, left = 0;
+  ItemTotals found;
+  uint64_t left = 0;
   bool entriesLeft = false;
   for (const auto& item : items) {
     if (!IsItemChecked(tree, item->itemNode)) continue;
@@ -796,16 +838,12 @@ int Clean(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, Cons
     text += "  " + label + "\n";
     // An item skipped because its program runs is left whole: the clean did not do it.
     entriesLeft = entriesLeft || item->cleaned.left > 0 || item->skippedRunning;
-    foundFiles += item->fileCount, foundFolders += item->folderCount;
-    foundRegistry += item->registryCount, foundBytes += item->totalBytes;
+    AddFound(found, *item);
+    AddDeleted(deleted, item->cleaned);
     left += item->cleaned.left;
-    deleted.files += item->cleaned.files, deleted.folders += item->cleaned.folders;
-    deleted.registry += item->cleaned.registry, deleted.bytes += item->cleaned.bytes;
   }
   for (const nlohmann::json& entry : NotPresentJson(request)) json["items"].push_back(entry);
-  json["totals"] = {{"found", CountsJson(foundFiles, foundFolders, foundRegistry, foundBytes)},
-                    {"deleted", DeletedJson(deleted)},
-                    {"left", left}};
+  json["totals"] = {{"found", FoundJson(found)}, {"deleted", DeletedJson(deleted)}, {"left", left}};
   const std::string summary = Utf8(workflow.Summary());
   json["summary"] = summary;
   json["browserRunning"] = view.BrowserRunning();

@@ -15,6 +15,8 @@ int ICleanerBase::ResetCounters() {
   totalBytes = 0;
   fileCount = 0;
   folderCount = 0;
+  siteCount = 0;
+  cookieCount = 0;
   cleaned = CleanedTotals();
   findings.clear();
   scannedFolders_.clear();
@@ -121,11 +123,15 @@ void ICleanerBase::ReportTotals() {
 std::wstring ICleanerBase::ScannedLabel(bool stopped) const {
   if (!countsFiles && registryCount > 0) return title + FormatRegistryTotals(registryCount);
   const std::wstring rights = lacksRights ? kNeedsRightsSuffix : L"";
-  if ((fileCount == 0 && folderCount == 0) || stopped) {
+  const bool anyFiles = fileCount != 0 || folderCount != 0;
+  if ((!anyFiles && siteCount == 0) || stopped) {
     if (skippedRunning) return title + kSkippedRunningSuffix;
     return countsFiles ? title + rights : title;
   }
-  return title + FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0) + rights;
+  std::wstring label = title;
+  if (anyFiles) label += FormatFileTotals(fileCount, folderCount, totalBytes, skippedRunning != 0);
+  if (siteCount != 0) label += FormatSiteTotals(siteCount, cookieCount);
+  return label + rights;
 }
 
 size_t ICleanerBase::TakeOffKept(const KeepList& keep, IItemTree& tree) {
@@ -139,6 +145,8 @@ size_t ICleanerBase::TakeOffKept(const KeepList& keep, IItemTree& tree) {
     finding.outcome = FindingOutcome::PassedOver;
     if (finding.IsRegistry())
       registryCount -= finding.weight;
+    else if (finding.IsCookieSite())
+      --siteCount, cookieCount -= finding.cookie->cookies;
     else if (finding.kind == FindingKind::Folder)
       --folderCount;
     else
@@ -194,12 +202,14 @@ void CFileCleaner::Scan() {
     }
     return;
   }
-  for (const std::wstring& pattern : paths) {
-    if (scan_ == PatternScan::Counted)
-      ScanFolderTree(pattern);
-    else
-      ScanPath(pattern);
-  }
+  for (const std::wstring& pattern : paths) ScanItemPattern(pattern);
+}
+
+void CFileCleaner::ScanItemPattern(const std::wstring& pattern) {
+  if (scan_ == PatternScan::Counted)
+    ScanFolderTree(pattern);
+  else
+    ScanPath(pattern);
 }
 
 std::wstring FormatItemTotals(const ICleanerBase* cleaner) {
@@ -211,9 +221,13 @@ std::wstring FormatCleanedLabel(const ICleanerBase& item, bool marked) {
   const CleanedTotals& cleaned = item.cleaned;
   std::wstring label = item.title;
   if (cleaned.DeletedAny()) {
-    label += !item.countsFiles && cleaned.registry > 0
-                 ? FormatRegistryTotals(cleaned.registry)
-                 : FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
+    if (!item.countsFiles && cleaned.registry > 0) {
+      label += FormatRegistryTotals(cleaned.registry);
+    } else {
+      if (cleaned.files || cleaned.folders || cleaned.bytes || !cleaned.sites)
+        label += FormatFileTotals(cleaned.files, cleaned.folders, cleaned.bytes, item.skippedRunning != 0);
+      if (cleaned.sites) label += FormatSiteTotals(cleaned.sites, cleaned.cookies);
+    }
     if (marked) label += L"(已清理)";
   }
   if (cleaned.left > 0) label += platform::FormatText(L"(%d 项未清理)", int(cleaned.left));

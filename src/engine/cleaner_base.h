@@ -44,9 +44,11 @@ struct CleanedTotals {
   int32_t folders = 0;
   uint32_t registry = 0;
   uint64_t bytes = 0;
+  uint32_t sites = 0;    // whose cookies were deleted from their stores
+  uint64_t cookies = 0;  // of those sites
   // Findings not deleted: still listed after a clean, or failed in a one-click run.
   uint32_t left = 0;
-  bool DeletedAny() const { return files || folders || registry || bytes; }
+  bool DeletedAny() const { return files || folders || registry || bytes || sites; }
 };
 
 // What an item is: its texts, its settings key, its default tick and its place in the tree.
@@ -71,6 +73,8 @@ struct ItemTotals {
   int32_t folderCount = 0;
   uint32_t registryCount = 0;
   uint64_t totalBytes = 0;
+  uint32_t siteCount = 0;       // cookie sites listed
+  uint64_t cookieCount = 0;     // their cookies
   bool skippedRunning = false;  // not scanned: the program it belongs to runs
   std::wstring skippedFor;      // the running program's file name that made it skip
   std::wstring statusNote;      // "已经过滤正在运行的相关项" once a running program was passed over
@@ -172,6 +176,9 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // under itemNode (a node reaches its finding by the index it was listed with; a node
   // that names no finding of this scan is left alone), and the deleted ones' nodes go.
   void CleanListed(IItemTree* tree, const std::function<void(const std::vector<size_t>&)>& clean);
+  // A one-click run's deletion of the finding it has just listed: counts what it left in
+  // cleaned.left and tells the run what became of it.
+  void NoteDeletedAsFound(Finding finding, FindingOutcome outcome);
 
  private:
   // A folder a scan pattern named, and the path the file system reaches it by then.
@@ -200,9 +207,6 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // Opens the listed entry as the kind it was listed as and deletes it as DeleteOpened does.
   FindingOutcome DeleteListed(const std::wstring& path, platform::EntryKind kind, uint64_t listedSize);
   void ReportProgress(const std::wstring& path);
-  // A one-click run's deletion of the finding it has just listed: counts what it left in
-  // cleaned.left and tells the run what became of it.
-  void NoteDeletedAsFound(Finding finding, FindingOutcome outcome);
 
   std::vector<ScannedFolder> scannedFolders_;
   std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call
@@ -236,6 +240,10 @@ class CFileCleaner : public ICleanerBase {
   void Scan() override;
 
   std::vector<std::wstring> paths;
+
+ protected:
+  // Scans one of the item's patterns.
+  virtual void ScanItemPattern(const std::wstring& pattern);
 
  private:
   // The item's running program's file name; empty when none of its names runs.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/clean_log.h"
+#include "engine/protected_paths.h"
 #include "engine/site_names.h"
 #include "platform/cookie_stores.h"
 #include "platform/text.h"
@@ -16,6 +18,22 @@ std::string SiteOf(const std::wstring& host) {
 }
 
 bool Kept(const KeepList* keep, const std::wstring& host) { return keep && keep->KeepsCookiesOf(AsciiHost(host)); }
+
+// A store is read through its path by SQLite, which follows links: one that is a link, or
+// no file, is not read at all.
+bool IsPlainFile(const std::wstring& path) {
+  const std::optional<uint32_t> attributes = platform::Files().GetAttributes(path);
+  return attributes && !(*attributes & (platform::kAttrDirectory | platform::kAttrReparsePoint));
+}
+
+Finding SiteFinding(const std::wstring& store, CookieSite site) {
+  CookieDetail detail;
+  detail.domain = std::move(site.domain);
+  detail.hosts = std::move(site.hosts);
+  detail.cookies = site.cookies;
+  detail.shown = platform::FromUtf8(detail.domain) + L" - " + store;
+  return Finding::CookieSite(store, std::move(detail));
+}
 
 }  // namespace
 
@@ -82,4 +100,111 @@ std::wstring StoreRefusalText(platform::StoreRefusal refusal, const std::wstring
       return detail;
   }
   return {};
+}
+
+bool IsCookieStorePattern(std::wstring_view pattern) {
+  const std::wstring_view name = platform::FileNamePart(pattern);
+  return platform::EqualsNoCase(name, L"Cookies") || platform::EqualsNoCase(name, L"cookies.sqlite");
+}
+
+void CCookieCleaner::ScanItemPattern(const std::wstring& pattern) {
+  if (!IsCookieStorePattern(pattern)) return CFileCleaner::ScanItemPattern(pattern);
+  if (!IsProtectedPath(pattern) && IsPlainFile(pattern)) ScanStore(pattern);
+}
+
+void CCookieCleaner::ScanStore(const std::wstring& store) {
+  ReportScanning(store);
+  StoreSites read = ReadStoreSites(store, run ? run->keep : nullptr);
+  if (read.refusal != platform::StoreRefusal::None) {
+    ReportStatus(L"没有读取Cookie库（" + StoreRefusalText(read.refusal, read.detail) + L"）：" + store + L"\n");
+    // A one-click run that cleans as it scans tells the store as left, with why: its
+    // sites' cookies are all still there.
+    if (deleteAsFound) {
+      CookieDetail whole;
+      whole.shown = store;
+      whole.leftBecause = read.refusal;
+      whole.leftDetail = read.detail;
+      NoteDeletedAsFound(Finding::CookieSite(store, std::move(whole)), FindingOutcome::Failed);
+    }
+    return;
+  }
+  std::vector<Finding> listed;  // a one-click run's, cleaned once the store is read
+  for (CookieSite& site : read.sites) {
+    Finding finding = SiteFinding(store, std::move(site));
+    if (IsKept(finding)) continue;  // the store kept as a file, or the whole site
+    ++siteCount;
+    cookieCount += finding.cookie->cookies;
+    if (deleteAsFound) listed.push_back(finding);
+    ListFinding(std::move(finding));
+  }
+  if (listed.empty()) return;
+  std::vector<Finding*> sites;
+  for (Finding& finding : listed) sites.push_back(&finding);
+  DeleteSites(sites);
+  for (Finding& finding : listed) {
+    const FindingOutcome outcome =
+        finding.outcome == FindingOutcome::Listed ? FindingOutcome::LeftByStop : finding.outcome;
+    NoteDeletedAsFound(std::move(finding), outcome);
+  }
+}
+
+void CCookieCleaner::Clean(IItemTree* tree) {
+  if (tree) CleanSites(tree);
+}
+
+void CCookieCleaner::CleanTicked() { CleanSites(nullptr); }
+
+void CCookieCleaner::CleanSites(IItemTree* tree) {
+  CleanListed(tree, [&](const std::vector<size_t>& ticked) {
+    std::vector<Finding*> sites;
+    for (const size_t index : ticked) {
+      if (StopRequested()) break;
+      Finding& finding = findings[index];
+      if (finding.IsCookieSite())
+        sites.push_back(&finding);
+      else
+        DeleteEntry(finding);
+    }
+    DeleteSites(sites);
+  });
+}
+
+void CCookieCleaner::DeleteSites(const std::vector<Finding*>& sites) {
+  std::vector<bool> done(sites.size());
+  for (size_t first = 0; first < sites.size(); ++first) {
+    if (done[first]) continue;
+    if (StopRequested()) return;  // the stores not reached stay as they are
+    const std::wstring& store = sites[first]->path;
+    std::vector<Finding*> ofStore;
+    std::vector<std::string> domains;
+    for (size_t i = first; i < sites.size(); ++i)
+      if (!done[i] && sites[i]->path == store) {
+        done[i] = true;
+        ofStore.push_back(sites[i]);
+        domains.push_back(sites[i]->cookie->domain);
+      }
+    SitesCleaned result;
+    if (IsPlainFile(store))
+      result = CleanStoreSites(store, domains, run ? run->keep : nullptr);
+    else
+      result.refusal = platform::StoreRefusal::CannotOpen;  // gone, or swapped for a link since the scan
+    std::wstring log;
+    if (result.refusal == platform::StoreRefusal::None) {
+      cleaned.cookies += result.cookies;
+      for (Finding* site : ofStore) {
+        site->outcome = FindingOutcome::Deleted;
+        ++cleaned.sites;
+        log.append(title).append(L"-Cookie-").append(site->Shown()).append(L"\r\n");
+      }
+    } else {
+      for (Finding* site : ofStore) {
+        site->outcome = FindingOutcome::Failed;
+        site->cookie->leftBecause = result.refusal;
+        site->cookie->leftDetail = result.detail;
+      }
+      log.append(title).append(L"-未清理(").append(StoreRefusalText(result.refusal, result.detail)).append(L")-");
+      log.append(store).append(L"\r\n");
+    }
+    if (run && run->log) run->log->Write(log);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cleaner_base.h"
 #include "engine/keep_list.h"
 #include "platform/cookie_stores.h"
 
@@ -41,3 +42,27 @@ std::wstring StoreRefusalText(platform::StoreRefusal refusal, const std::wstring
 // Deletes the cookies of these sites as the store holds them now: a host the site gained
 // since the scan goes too, one the keep-list keeps by now stays.
 SitesCleaned CleanStoreSites(const std::wstring& store, const std::vector<std::string>& domains, const KeepList* keep);
+
+// Whether a pattern names a browser's cookie store ("Cookies", "cookies.sqlite"), which the
+// cookie item lists site by site; any other it lists as files.
+bool IsCookieStorePattern(std::wstring_view pattern);
+
+// The cookie item: each store it finds is listed as its sites, whose cookies a clean deletes
+// row by row, never the store; per-site cookie files, and stores of no known format, are
+// files as for any other item. A store that is in use, damaged or of no known schema is
+// left whole, and its sites are counted as left.
+class CCookieCleaner : public CFileCleaner {
+ public:
+  using CFileCleaner::CFileCleaner;
+  void Clean(IItemTree* tree) override;
+  void CleanTicked() override;
+
+ protected:
+  void ScanItemPattern(const std::wstring& pattern) override;
+
+ private:
+  void ScanStore(const std::wstring& store);
+  void CleanSites(IItemTree* tree);
+  // Deletes these sites' cookies, store by store, and notes each one's outcome.
+  void DeleteSites(const std::vector<Finding*>& sites);
+};

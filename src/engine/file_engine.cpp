@@ -250,7 +250,7 @@ bool ICleanerBase::IsListedEntry(platform::IOpenEntry& entry, const std::wstring
 }
 
 int ICleanerBase::DeleteEntry(Finding& finding) {
-  if (finding.IsRegistry()) return 0;  // the registry clean rule's
+  if (!finding.IsFileOrFolder()) return 0;  // the registry clean rule's, or a cookie store's
   const auto kind = finding.kind == FindingKind::Folder ? platform::EntryKind::Folder : platform::EntryKind::File;
   finding.outcome = DeleteListed(finding.path, kind, finding.bytes);
   return finding.IsDeleted() ? 1 : 0;

@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/cookie_stores.h"
 #include "platform/platform.h"
 
-enum class FindingKind : uint8_t { File, Folder, RegistryValue, RegistryKey };
+enum class FindingKind : uint8_t {
+  File,
+  Folder,
+  RegistryValue,
+  RegistryKey,
+  CookieSite,  // one site's cookies in a browser's cookie store (path): deleted row by row
+};
 
 // What became of a finding. Every finding starts listed; a clean moves the ticked ones on.
 enum class FindingOutcome : uint8_t {
@@ -44,12 +51,25 @@ struct RegistryDetail {
   std::vector<BackedUpKey> backedUp;
 };
 
+// What only a cookie site has.
+struct CookieDetail {
+  std::string domain;               // registrable, in ASCII, as the keep-list compares it
+  std::vector<std::wstring> hosts;  // as the store keys them
+  uint32_t cookies = 0;             // when the scan read the store
+  std::wstring shown;               // "example.com - <store>"
+  // Why a clean left the site's cookies (its store was in use, damaged, ...); None otherwise.
+  platform::StoreRefusal leftBecause = platform::StoreRefusal::None;
+  std::wstring leftDetail;  // with Other, SQLite's words
+};
+
 struct Finding {
-  // A file or folder: its path as the scan read it. A registry finding: its key below root.
+  // A file or folder: its path as the scan read it. A registry finding: its key below
+  // root. A cookie site: its store's path.
   std::wstring path;
   uint64_t bytes = 0;
   uint64_t lastWrite = 0;                    // 100 ns units since 1601 (UTC); 0 when the scan did not read it
   std::unique_ptr<RegistryDetail> registry;  // a registry finding's; none for a file or folder
+  std::unique_ptr<CookieDetail> cookie;      // a cookie site's
   platform::RegistryRoot root = platform::RegistryRoot::None;
   uint32_t weight = 1;  // what a registry finding adds to its item's registry count
   FindingKind kind = FindingKind::File;
@@ -64,6 +84,7 @@ struct Finding {
         bytes(other.bytes),
         lastWrite(other.lastWrite),
         registry(other.registry ? std::make_unique<RegistryDetail>(*other.registry) : nullptr),
+        cookie(other.cookie ? std::make_unique<CookieDetail>(*other.cookie) : nullptr),
         root(other.root),
         weight(other.weight),
         kind(other.kind),
@@ -97,8 +118,19 @@ struct Finding {
     return finding;
   }
 
+  static Finding CookieSite(std::wstring store, CookieDetail site) {
+    Finding finding;
+    finding.kind = FindingKind::CookieSite;
+    finding.path = std::move(store);
+    finding.cookie = std::make_unique<CookieDetail>(std::move(site));
+    return finding;
+  }
+
   bool IsRegistry() const { return kind == FindingKind::RegistryValue || kind == FindingKind::RegistryKey; }
   bool IsWholeKey() const { return kind == FindingKind::RegistryKey; }
+  bool IsCookieSite() const { return kind == FindingKind::CookieSite; }
+  // A file or folder of the file engine's.
+  bool IsFileOrFolder() const { return kind == FindingKind::File || kind == FindingKind::Folder; }
   bool IsDeleted() const { return outcome == FindingOutcome::Deleted; }
   // No longer there: deleted by a clean, or found gone by one.
   bool IsGone() const { return outcome == FindingOutcome::Deleted || outcome == FindingOutcome::Gone; }
@@ -106,7 +138,7 @@ struct Finding {
   bool IsOffTheList() const { return IsGone() || outcome == FindingOutcome::PassedOver; }
   // Ticked and still listed: what the next clean tries (again, after a failure or a stop).
   bool IsPending() const { return ticked && !IsOffTheList(); }
-  const std::wstring& Shown() const { return registry ? registry->shown : path; }
+  const std::wstring& Shown() const { return registry ? registry->shown : cookie ? cookie->shown : path; }
   const std::wstring& ValueName() const {
     static const std::wstring kNone;
     return registry ? registry->valueName : kNone;

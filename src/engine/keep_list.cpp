@@ -73,6 +73,10 @@ std::wstring CollapsedPath(std::wstring_view path) {
 
 KeptEntry KeptEntryOf(const Finding& finding) {
   KeptEntry entry;
+  if (finding.IsCookieSite()) {
+    entry.site = platform::FromUtf8(finding.cookie->domain);
+    return entry;
+  }
   entry.path = finding.IsRegistry() ? finding.path : CollapsedPath(finding.path);
   if (finding.IsRegistry()) {
     entry.root = finding.root;
@@ -90,9 +94,10 @@ KeptEntry KeptFolderOf(const Finding& finding) {
 }
 
 bool KeepList::Covers(const Finding& finding) const {
-  // A kept site's cookies are in files that hold other sites' too: while they are
-  // deleted whole, any kept site keeps them all.
-  if (!finding.IsRegistry() && KeepsAnySite() && HoldsCookies(finding.path)) return true;
+  // A file that holds many sites' cookies is deleted whole, and takes a kept site's
+  // cookies with it: while any site is kept, every such file stays.
+  if (finding.IsFileOrFolder() && KeepsAnySite() && HoldsCookies(finding.path)) return true;
+  if (finding.IsCookieSite() && KeepsCookiesOf(finding.cookie->domain)) return true;
   for (const KeptEntry& kept : entries_) {
     if (kept.IsSite()) continue;  // it keeps cookies, never a file or key
     if (finding.IsRegistry()) {

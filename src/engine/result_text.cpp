@@ -45,6 +45,10 @@ std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bo
   return platform::FormatText(format, files, folders, Scaled(size, unit));
 }
 
+std::wstring FormatSiteTotals(uint32_t sites, uint64_t cookies) {
+  return L"(共 " + std::to_wstring(sites) + L" 个网站, " + std::to_wstring(cookies) + L" 个Cookie)";
+}
+
 std::wstring FormatRegistryTotals(uint32_t entries) { return platform::FormatText(L"(共%d条注册表)", int(entries)); }
 
 std::wstring FormatSize(uint64_t bytes) {
@@ -56,6 +60,11 @@ std::wstring FormatSize(uint64_t bytes) {
 
 std::wstring FormatFindingDetails(const Finding& finding) {
   if (finding.IsRegistry()) return finding.Shown();
+  if (finding.IsCookieSite()) {
+    std::wstring hosts;
+    for (const std::wstring& host : finding.cookie->hosts) hosts += (hosts.empty() ? L"" : L", ") + host;
+    return platform::FormatText(L"%d 个Cookie: ", int(finding.cookie->cookies)) + hosts;
+  }
   std::wstring text = finding.kind == FindingKind::Folder ? L"文件夹" : L"大小: " + FormatSize(finding.bytes);
   const std::wstring modified = FormatLastWrite(finding.lastWrite);
   return modified.empty() ? text : text + L"  修改时间: " + modified;
@@ -76,13 +85,16 @@ std::wstring FormatCleanProgress(const std::wstring& item, int32_t registryEntri
          FormatSize(bytes);
 }
 
-std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly) {
+std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly,
+                              uint32_t sites, uint64_t cookies) {
   static constexpr const wchar_t* kFormats[] = {
-      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f MB (%.0f 字节)\n",
-      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.2f KB (%.0f 字节)\n",
-      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹, 共 %.0f 字节 (%.0f 字节)\n",
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹,%ls 共 %.2f MB (%.0f 字节)\n",
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹,%ls 共 %.2f KB (%.0f 字节)\n",
+      L"共%ls %d 条注册表信息, %d 个文件, %d 个文件夹,%ls 共 %.0f 字节 (%.0f 字节)\n",
   };
+  const std::wstring siteText =
+      sites ? L" " + std::to_wstring(sites) + L" 个网站的 " + std::to_wstring(cookies) + L" 个Cookie," : L"";
   const Unit unit = UnitFor(bytes);
   return platform::FormatText(kFormats[int(unit)], scanOnly ? L"扫描到" : L"清理", registryEntries, files, folders,
-                              Scaled(bytes, unit), bytes);
+                              siteText.c_str(), Scaled(bytes, unit), bytes);
 }

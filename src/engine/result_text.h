@@ -11,10 +11,14 @@ inline constexpr wchar_t kNeedsRightsSuffix[] = L"(部分位置需要管理员�
 
 // "(共 3 个文件, 1 个文件夹, 1.00 MB)", or its "已跳过正在运行的相关项" form.
 std::wstring FormatFileTotals(int32_t files, int32_t folders, uint64_t bytes, bool skippedRunning);
+// "(共 5 个网站, 38 个Cookie)": the cookie sites of an item.
+std::wstring FormatSiteTotals(uint32_t sites, uint64_t cookies);
 // "(共7条注册表)".
 std::wstring FormatRegistryTotals(uint32_t entries);
-// The status line at the end of a run, in the scan wording when scanOnly is non-zero.
-std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly);
+// The status line at the end of a run, in the scan wording when scanOnly is non-zero; the
+// cookie sites are named only when there are some.
+std::wstring FormatRunSummary(int32_t registryEntries, int32_t files, int32_t folders, double bytes, int32_t scanOnly,
+                              uint32_t sites = 0, uint64_t cookies = 0);
 // A size as the summaries give it: "12.34 MB", "1.50 KB" or "512 字节".
 std::wstring FormatSize(uint64_t bytes);
 // What a finding's tooltip says: a file's size and last-write time (local), a folder's

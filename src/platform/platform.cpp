@@ -25,6 +25,7 @@ LocalTime CalendarTimeOf(uint64_t fileTime, int32_t offsetMinutes) {
 }
 
 void Install(const Services& services) { g_services = services; }
+const Services& InstalledServices() { return g_services; }
 IFileSystem& Files() { return *g_services.files; }
 IProcesses& Processes() { return *g_services.processes; }
 ISystem& System() { return *g_services.system; }

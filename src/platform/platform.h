@@ -286,6 +286,8 @@ struct Services {
 // The process-wide services: the program installs the Win32 ones at start-up, tests
 // install the in-memory ones. Not thread-safe: install before any worker starts.
 void Install(const Services& services);
+// The services installed now: what a scope that replaces one of them puts back.
+const Services& InstalledServices();
 IFileSystem& Files();
 IProcesses& Processes();
 ISystem& System();

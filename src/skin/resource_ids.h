@@ -56,12 +56,13 @@
 #define IDM_TREE_RECOMMENDED_TOO 32786
 // The registry group's command: put back what the last registry clean deleted.
 #define IDM_UNDO_REGISTRY_CLEAN 32790
-// An item's findings in a list; keeping a finding, or a file's folder, from every clean;
-// the keep-list's dialog.
+// An item's findings in a list; keeping a finding, a file's folder or a cookie site's
+// cookies from every clean; the keep-list's dialog.
 #define IDM_FINDING_DETAILS 32791
 #define IDM_KEEP_ENTRY 32792
 #define IDM_KEEP_FOLDER 32793
 #define IDM_KEEP_LIST 32794
+#define IDM_KEEP_SITE 32795
 
 // The program's icon, the skinned buttons' hand cursor and the tree's tick states.
 #define IDI_PROGRAM 128

@@ -52,15 +52,16 @@ constexpr const wchar_t* kProfileCaches[] = {L"\\Cache\\*.*",
                                              L"\\DawnWebGPUCache\\*.*"};
 constexpr const wchar_t* kSharedCaches[] = {L"\\GrShaderCache\\*.*", L"\\ShaderCache\\*.*",
                                             L"\\GraphiteDawnCache\\*.*"};
-constexpr const wchar_t* kCookieFiles[] = {L"\\Cookies", L"\\Cookies-journal", L"\\Network\\Cookies",
-                                           L"\\Network\\Cookies-journal"};
+// The stores, listed site by site; their journals are the stores' own business.
+constexpr const wchar_t* kCookieFiles[] = {L"\\Cookies", L"\\Network\\Cookies"};
 constexpr const wchar_t* kHistoryFiles[] = {L"\\History",         L"\\History-journal", L"\\Archived History",
                                             L"\\Visited Links",   L"\\Top Sites",       L"\\Top Sites-journal",
                                             L"\\Current Session", L"\\Current Tabs",    L"\\Last Session",
                                             L"\\Last Tabs",       L"\\Sessions\\*.*"};
-constexpr const wchar_t* kFormFiles[] = {
-    L"\\Cookies",         L"\\Web Data",      L"\\Web Data-journal", L"\\Last Tabs",        L"\\Last Session",
-    L"\\Current Session", L"\\Visited Links", L"\\Current Tabs",     L"\\Archived History", L"\\History"};
+// The cookie store is the cookie item's, which cleans it site by site.
+constexpr const wchar_t* kFormFiles[] = {L"\\Web Data",     L"\\Web Data-journal", L"\\Last Tabs",
+                                         L"\\Last Session", L"\\Current Session",  L"\\Visited Links",
+                                         L"\\Current Tabs", L"\\Archived History", L"\\History"};
 
 bool IsNumberedProfile(std::wstring_view name) {
   constexpr std::wstring_view kPrefix = L"Profile ";

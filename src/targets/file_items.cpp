@@ -1,5 +1,6 @@
 #include "targets/file_items.h"
 
+#include "engine/cookie_sites.h"
 #include "platform/platform.h"
 #include "targets/program_folders.h"
 
@@ -81,5 +82,7 @@ std::unique_ptr<CFileCleaner> MakeFileItem(const CleanerItemDesc& desc, const Fi
   for (const PatternEntry& entry : row.patterns)
     if (entry.base == PatternBase::WindowsAsAdmin || entry.base == PatternBase::ProgramDataAsAdmin)
       found.lacksRights = found.lacksRights || !bases.elevated;
+  if (row.readsCookieStores)
+    return std::make_unique<CCookieCleaner>(desc, std::move(found), row.check, row.program, row.scan);
   return std::make_unique<CFileCleaner>(desc, std::move(found), row.check, row.program, row.scan);
 }

@@ -55,6 +55,7 @@ struct FileItemRow {
   RunningCheck check = RunningCheck::None;
   const wchar_t* program = nullptr;  // with RunningCheck::Program or ProgramUnmarked
   PatternScan scan = PatternScan::Probed;
+  bool readsCookieStores = false;  // lists cookie stores site by site (CCookieCleaner)
 };
 
 // The patterns of the entries, in order, leaving out those whose base was not found.

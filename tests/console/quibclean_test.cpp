@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -508,23 +509,71 @@ TEST_F(QuibCleanTest, KeptEntriesAreNeitherListedNorCleanedAndTheListIsKeptBesid
 
 // Cookie files hold many sites' cookies each and are deleted whole: while a site is kept,
 // no scan lists them and no clean deletes them, a one-click clean included.
-TEST_F(QuibCleanTest, AKeptSiteKeepsEveryCookieFileWhole) {
-  const std::wstring chrome =
-      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default");
-  const std::vector<std::wstring> cookieFiles = {
-      chrome + L"\\Network\\Cookies", chrome + L"\\Network\\Cookies-journal", chrome + L"\\Cookies",
-      kSampleProfileFolder + std::wstring(L"\\Cookies\\user@example[1].txt")};
-  for (const std::wstring& file : cookieFiles) ASSERT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
+// The stores are cleaned site by site: a kept site's cookies stay in every store, and the
+// files that hold many sites' cookies whole (per-site cookie folders, Opera's file) stay
+// whole while any site is kept.
+TEST_F(QuibCleanTest, AKeptSiteStaysInEveryStoreAndTheFilesHoldingItStayWhole) {
+  const std::wstring store =
+      kSampleProfileFolder + std::wstring(L"\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Network\\Cookies");
+  const std::vector<std::wstring> wholeFiles = {
+      kSampleProfileFolder + std::wstring(L"\\Cookies\\user@example[1].txt"),
+      kSampleProfileFolder + std::wstring(L"\\Application Data\\Opera\\Opera\\cookies4.dat")};
+  for (const std::wstring& file : wholeFiles) ASSERT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
   ASSERT_EQ(Run({"keep", "add", "--site", "example.com"}), 0) << output.err;
-  const auto scan = Json({"scan", "--items", "cookies"});
-  EXPECT_EQ(scan["items"][0]["found"]["files"], 0) << scan.dump(2);
-  ASSERT_EQ(Run({"clean", "--items", "cookies"}), 0) << output.err;
-  for (const std::wstring& file : cookieFiles) EXPECT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
 
-  // No site kept: the item deletes them as before.
+  const auto scan = Json({"scan", "--items", "cookies"});
+  ASSERT_EQ(scan["items"].size(), 1u) << scan.dump(2);
+  const nlohmann::json& item = scan["items"][0];
+  EXPECT_EQ(item["found"]["files"], 0) << item.dump(2);
+  std::set<std::string> sites;
+  for (const auto& finding : item["findings"]) {
+    EXPECT_EQ(finding["kind"], "cookie-site") << finding.dump();
+    if (finding["store"] != platform::ToUtf8(store)) continue;
+    sites.insert(finding["site"].get<std::string>());
+    if (finding["site"] == "bank.com.cn") {
+      EXPECT_EQ(finding["hosts"], (nlohmann::json{".bank.com.cn", "mail.bank.com.cn"}));
+      EXPECT_EQ(finding["cookies"], 3);
+      EXPECT_EQ(finding["shown"], "bank.com.cn - " + platform::ToUtf8(store));
+    }
+  }
+  EXPECT_EQ(sites, (std::set<std::string>{"bank.com.cn", "notexample.com"}));
+  EXPECT_EQ(item["found"]["sites"], item["findings"].size());
+
+  ASSERT_EQ(Run({"clean", "--items", "cookies"}), 0) << output.err;
+  using Hosts = std::map<std::wstring, uint32_t>;
+  EXPECT_EQ(memory.cookieStores.Hosts(store), (Hosts{{L".example.com", 3}, {L"www.example.com", 1}}));
+  for (const std::wstring& file : wholeFiles) EXPECT_TRUE(fs.PathExists(file)) << platform::ToUtf8(file);
+
+  // No site kept: every cookie goes, and the stores stay, empty, for their browsers.
   ASSERT_EQ(Run({"keep", "remove", "--site", "example.com"}), 0) << output.err;
   ASSERT_EQ(Run({"clean", "--items", "cookies"}), 0) << output.err;
-  for (const std::wstring& file : cookieFiles) EXPECT_FALSE(fs.PathExists(file)) << platform::ToUtf8(file);
+  EXPECT_TRUE(memory.cookieStores.Hosts(store).empty());
+  EXPECT_TRUE(fs.PathExists(store));
+  for (const std::wstring& file : wholeFiles) EXPECT_FALSE(fs.PathExists(file)) << platform::ToUtf8(file);
+}
+
+// A store its browser holds is left whole, and told as left with the reason; the other
+// stores are cleaned.
+TEST_F(QuibCleanTest, AStoreThatRefusesIsLeftWholeAndSaidWhy) {
+  const std::wstring local = kSampleProfileFolder + std::wstring(L"\\AppData\\Local");
+  const std::wstring chrome = local + L"\\Google\\Chrome\\User Data\\Default\\Network\\Cookies";
+  const std::wstring edge = local + L"\\Microsoft\\Edge\\User Data\\Default\\Network\\Cookies";
+  const auto before = memory.cookieStores.Hosts(chrome);
+  memory.cookieStores.Refuse(chrome, platform::StoreRefusal::InUse);
+
+  EXPECT_EQ(Run({"clean", "--items", "cookies", "--json"}), 1) << output.err;
+  const nlohmann::json clean = nlohmann::json::parse(output.out);
+  EXPECT_EQ(memory.cookieStores.Hosts(chrome), before);
+  EXPECT_TRUE(memory.cookieStores.Hosts(edge).empty());
+  const nlohmann::json& item = clean["items"][0];
+  EXPECT_EQ(item["status"], "partly-cleaned");
+  EXPECT_EQ(item["left"], 1);
+  nlohmann::json left;
+  for (const auto& finding : item["findings"])
+    if (finding["store"] == platform::ToUtf8(chrome)) left.push_back(finding);
+  ASSERT_EQ(left.size(), 1u) << item.dump(2);
+  EXPECT_EQ(left[0]["outcome"], "left");
+  EXPECT_EQ(left[0]["reason"], "its cookie store is in use by its browser");
 }
 
 TEST_F(QuibCleanTest, AnUnreadableKeepListStopsEveryRunAndIsNeverOverwritten) {
@@ -653,7 +702,9 @@ TEST_F(QuibCleanTest, TheJsonReportTellsEachItemsStatusAndCountsAndEachFindingWh
   EXPECT_EQ(scan["schemaVersion"], 2);
   const auto& chrome = scan["items"][0];
   EXPECT_EQ(chrome["status"], "scanned");
-  EXPECT_EQ(chrome["found"], (nlohmann::json{{"files", 13}, {"folders", 4}, {"registry", 0}, {"bytes", 130636}}));
+  EXPECT_EQ(chrome["found"],
+            (nlohmann::json{
+                {"files", 13}, {"folders", 4}, {"registry", 0}, {"bytes", 130636}, {"sites", 0}, {"cookies", 0}}));
   const auto& file = chrome["findings"][0];
   EXPECT_EQ(file["kind"], "file");
   EXPECT_EQ(file["bytes"], 8192);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -61,12 +62,28 @@ std::wstring Expand(std::wstring path) {
   return path;
 }
 
-std::wstring Generalise(const std::wstring& path) {
+// A shown text with its path's base written as its name: the path begins the text, or
+// (a cookie site's) follows " - ".
+std::wstring Generalise(const std::wstring& shown) {
+  const size_t dash = shown.find(L" - ");
+  const size_t start = dash == std::wstring::npos ? 0 : dash + 3;
+  const std::wstring path = shown.substr(start);
   for (const auto& [name, folder] : Bases())
     if (!folder.empty() && path.size() >= folder.size() &&
         platform::EqualsNoCase(path.substr(0, folder.size()), folder))
-      return name + path.substr(folder.size());
-  return path;
+      return shown.substr(0, start) + name + path.substr(folder.size());
+  return shown;
+}
+
+// "host=count host=count ..." of a cookie store's line.
+std::map<std::wstring, uint32_t> StoreHosts(const std::wstring& text) {
+  std::map<std::wstring, uint32_t> hosts;
+  std::wistringstream words(text);
+  for (std::wstring word; words >> word;) {
+    const size_t equals = word.find(L'=');
+    hosts[word.substr(0, equals)] = uint32_t(std::stoul(word.substr(equals + 1)));
+  }
+  return hosts;
 }
 
 RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
@@ -80,6 +97,16 @@ RegistryRoot RootOf(const std::wstring& key, std::wstring& path) {
 }
 
 }  // namespace
+
+std::vector<SampleStore> SampleCookieStores() {
+  std::vector<SampleStore> stores;
+  std::wistringstream lines(platform::FromUtf8(ReadFile(QUIB_SAMPLE_PROFILE)));
+  for (std::wstring line; std::getline(lines, line);) {
+    const auto f = Fields(line);
+    if (f[0] == L"cookies") stores.push_back({Expand(f[1]), StoreHosts(f[3])});
+  }
+  return stores;
+}
 
 std::vector<SampleFile> SampleProfileFiles() {
   std::vector<SampleFile> files;
@@ -125,6 +152,8 @@ void LoadSampleProfile(platform::memory::MemoryPlatform& memory) {
       const std::wstring path = Expand(f[1]);
       memory.files.AddFolder(path.substr(0, path.rfind(L'\\')));
       memory.ini.WriteString(path, f[2], f[3], f[4]);
+    } else if (f[0] == L"cookies") {
+      memory.cookieStores.AddStore(Expand(f[1]), StoreHosts(f[3]));
     } else if (f[0] != L"owns" && f[0] != L"ownskey") {
       throw std::runtime_error("unknown line in the sample profile: " + platform::ToUtf8(line));
     }

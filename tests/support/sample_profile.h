@@ -3,6 +3,7 @@
 // profile seeded into a Wine prefix must give too.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct SampleFile {
   uint64_t bytes;
 };
 std::vector<SampleFile> SampleProfileFiles();
+// A browser's cookie store of the profile, and the hosts it holds cookies of, with their counts.
+struct SampleStore {
+  std::wstring path;
+  std::map<std::wstring, uint32_t> hosts;
+};
+std::vector<SampleStore> SampleCookieStores();
 
 // Every browser and application item built and scanned on the installed platform:
 // per item its key, whether it is present, its final label and its findings in sorted

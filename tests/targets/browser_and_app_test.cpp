@@ -57,18 +57,18 @@ TEST_F(BrowserAndAppTest, PatternListsKeepTheirOrder) {
   // The fixed patterns first, then every Chromium profile's files (Chrome's three
   // profiles, Edge's two, one each of the six other browsers), each profile's in one order.
   CFileCleaner& forms = Make(L"保存的网页表单和密码");
-  ASSERT_EQ(forms.paths.size(), 8u + 11 * 10);
+  ASSERT_EQ(forms.paths.size(), 8u + 11 * 9);
   EXPECT_EQ(forms.paths[0], L"C:\\Program Files\\TheWorld\\Data\\user.dat");
   EXPECT_EQ(forms.paths[1], kLocal + L"\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\*.sqlite");
-  EXPECT_EQ(forms.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cookies");
-  EXPECT_EQ(forms.paths[17], kLocal + L"\\Google\\Chrome\\User Data\\Default\\History");
-  EXPECT_EQ(forms.paths[57], kLocal + L"\\Microsoft\\Edge\\User Data\\Profile 1\\History");
+  EXPECT_EQ(forms.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Web Data");
+  EXPECT_EQ(forms.paths[16], kLocal + L"\\Google\\Chrome\\User Data\\Default\\History");
+  EXPECT_EQ(forms.paths[52], kLocal + L"\\Microsoft\\Edge\\User Data\\Profile 1\\History");
   EXPECT_EQ(forms.paths.back(), kProfile + L"\\AppData\\Roaming\\Opera Software\\Opera Stable\\History");
   CFileCleaner& cookies = Make(L"清理网页Cookie");
   EXPECT_EQ(cookies.paths[5],
             kProfile + L"\\Application Data\\Mozilla\\Firefox\\Profiles\\k3xq9z2m.default\\cookies.sqlite");
   EXPECT_EQ(cookies.paths[6], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Cookies");
-  EXPECT_EQ(cookies.paths[8], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Network\\Cookies");
+  EXPECT_EQ(cookies.paths[7], kLocal + L"\\Google\\Chrome\\User Data\\Default\\Network\\Cookies");
   // The extension pattern stays in the profile folder itself.
   CFileCleaner& history = Make(L"网页历史记录");
   const Paths found = Found(history);
@@ -240,6 +240,12 @@ TEST_F(BrowserAndAppTest, EveryItemCleansItsJunkAndNothingOfTheUsersOwn) {
     listedBytes += file.junk && isListed ? file.bytes : 0;
   }
   std::printf("junk bytes listed: %llu of %llu\n", (unsigned long long)listedBytes, (unsigned long long)junkBytes);
+  // The cookie stores stay, emptied of their cookies row by row.
+  for (const SampleStore& store : SampleCookieStores()) {
+    SCOPED_TRACE(platform::ToUtf8(store.path));
+    EXPECT_TRUE(fs.PathExists(store.path));
+    EXPECT_TRUE(memory.cookieStores.Hosts(store.path).empty());
+  }
 }
 
 TEST_F(BrowserAndAppTest, ChromiumProfilesAreTheRealFoldersTheBrowserKnows) {

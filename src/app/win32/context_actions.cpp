@@ -107,7 +107,7 @@ void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree, const std::function<No
     const NodeActions actions = actionsOf(node);
     for (const auto& [command, offered] :
          {std::pair{IDM_FINDING_DETAILS, actions.details}, std::pair{IDM_KEEP_ENTRY, actions.keepEntry},
-          std::pair{IDM_KEEP_FOLDER, actions.keepFolder}})
+          std::pair{IDM_KEEP_FOLDER, actions.keepFolder}, std::pair{IDM_KEEP_SITE, actions.keepSite}})
       if (popup && !offered) EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
     if (popup && !tree.GetParentItem(node) && text == CatalogueGroups().back()) {
       const bool anyBackup = !ListRegistryBackups(RegistryBackupFolder()).empty();

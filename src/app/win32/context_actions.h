@@ -14,11 +14,13 @@
 // The caller destroys the returned menu (the resource's top-level menu; the popup is item 0).
 HMENU LoadNodeMenu(const std::wstring& nodeText);
 // What the node menu offers besides what the node's text tells: an item's details, and
-// keeping a listed finding or a listed file's folder. None of them while a run goes on.
+// keeping a listed finding, a listed file's folder or a listed site's cookies. None of
+// them while a run goes on.
 struct NodeActions {
   bool details = false;
   bool keepEntry = false;
   bool keepFolder = false;
+  bool keepSite = false;
 };
 // Right click in the tree: the node menu on a node, the tree menu elsewhere.
 void ShowTreeContextMenu(HWND owner, CMutiTreeCtrl& tree, const std::function<NodeActions(TreeItem)>& actionsOf);

@@ -234,8 +234,10 @@ bool CQuibCleanerDlg::OnNotify(const NMHDR& header, LRESULT& result) {
       const NodeOfItem found = ItemOfNode(node);
       if (workflow.IsRunning() || !found.item) return actions;
       actions.details = node == found.item->itemNode && tree.GetChildItem(node);
-      actions.keepEntry = found.finding != nullptr;
+      // A site is kept by its own command: keeping its store as a file would keep every site in it.
+      actions.keepEntry = found.finding && !found.finding->IsCookieSite();
       actions.keepFolder = found.finding && found.finding->kind == FindingKind::File;
+      actions.keepSite = found.finding && found.finding->IsCookieSite();
       return actions;
     });
     result = 1;
@@ -359,6 +361,7 @@ bool CQuibCleanerDlg::OnCommand(int id, int) {
       break;
     case IDM_KEEP_ENTRY:
     case IDM_KEEP_FOLDER:
+    case IDM_KEEP_SITE:
       KeepSelectedFinding(id == IDM_KEEP_FOLDER);
       break;
     case IDM_KEEP_LIST: {
@@ -532,6 +535,7 @@ void CQuibCleanerDlg::KeepSelectedFinding(bool itsFolder) {
   const NodeOfItem found = ItemOfNode(tree.GetSelectedItem());
   if (workflow.IsRunning() || !found.finding) return;
   if (itsFolder && found.finding->kind != FindingKind::File) return;
+  // A site's keep-list entry is the site (KeptEntryOf); the menu offers no other.
   const KeptEntry entry = itsFolder ? KeptFolderOf(*found.finding) : KeptEntryOf(*found.finding);
   const std::wstring path = KeepListPath();
   if (!CanKeep(entry)) {
