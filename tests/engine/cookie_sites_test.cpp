@@ -71,4 +71,37 @@ TEST_F(CookieSitesTest, ACleanDeletesTheChosenSitesAsTheStoreHoldsThemNow) {
   EXPECT_EQ(memory.cookieStores.Hosts(kStore).size(), 2u);
 }
 
+// The cookie item: each store's sites listed; the ticked ones' cookies deleted, the
+// unticked ones' kept; a store that refuses by the clean left whole with its reason; a
+// store that is a link never read.
+TEST_F(CookieSitesTest, TheItemCleansTheTickedSitesStoreByStore) {
+  const std::wstring firefox =
+      L"C:\\Users\\me\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\a.default\\cookies.sqlite";
+  const std::wstring linked = L"C:\\Users\\me\\AppData\\Local\\Vivaldi\\User Data\\Default\\Network\\Cookies";
+  memory.cookieStores.AddStore(firefox, {{L".mozilla.org", 2}});
+  memory.cookieStores.AddStore(L"C:\\Elsewhere\\Cookies", {{L".other.org", 1}});
+  memory.files.AddFileLink(linked, L"C:\\Elsewhere\\Cookies");
+  CleanerItemDesc desc;
+  desc.title = L"清理网页Cookie";
+  CCookieCleaner item(desc, FileItemPaths{{kStore, firefox, linked}, true, false}, RunningCheck::None);
+  item.Scan();
+  std::vector<std::wstring> shown;
+  for (const Finding& finding : item.findings) shown.push_back(finding.Shown());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"bank.com.cn - " + kStore, L"example.com - " + kStore,
+                                              L"notexample.com - " + kStore, L"xn--fsqu00a.xn--fiqs8s - " + kStore,
+                                              L"mozilla.org - " + firefox}));
+  EXPECT_EQ(item.ScannedLabel(), L"清理网页Cookie(共 5 个网站, 10 个Cookie)");
+
+  item.findings[2].ticked = false;                                     // notexample.com
+  memory.cookieStores.Refuse(firefox, platform::StoreRefusal::InUse);  // the browser started since
+  item.CleanTicked();
+  EXPECT_EQ(memory.cookieStores.Hosts(kStore), (std::map<std::wstring, uint32_t>{{L".notexample.com", 1}}));
+  EXPECT_EQ(memory.cookieStores.Hosts(firefox).size(), 1u);
+  EXPECT_EQ(memory.cookieStores.Hosts(L"C:\\Elsewhere\\Cookies").size(), 1u);
+  EXPECT_EQ(item.findings[2].outcome, FindingOutcome::Kept);
+  EXPECT_EQ(item.findings[4].outcome, FindingOutcome::Failed);
+  EXPECT_EQ(item.findings[4].cookie->leftBecause, platform::StoreRefusal::InUse);
+  EXPECT_EQ(FormatCleanedLabel(item, true), L"清理网页Cookie(共 3 个网站, 7 个Cookie)(已清理)(2 项未清理)");
+}
+
 }  // namespace

@@ -84,6 +84,25 @@ quibclean keep remove "$kept_path" >/dev/null
 quibclean clean --items ScanChrome >/dev/null
 [ ! -e "$cache/kept.bin" ] || fail "a file no longer kept was not cleaned"
 
+# A kept site: the scan lists the store's other sites, the clean deletes their rows and
+# leaves the kept site's, and the store stays sound.
+store="$drive/users/$user/AppData/Local/Google/Chrome/User Data/Default/Network/Cookies"
+rm -f "$store" "$store-journal" && sqlite3 "$store" <"$top/tests/platform/cookie_stores/chromium.sql"
+quibclean keep add --site example.com >/dev/null
+quibclean scan --items cookies --json >"$work/scan3.json"
+python3 - "$work/scan3.json" <<'PY' || fail "the scan did not list the store's sites but the kept one"
+import json, sys
+sites = sorted(f["site"] for item in json.load(open(sys.argv[1], encoding="utf-8"))["items"]
+               for f in item["findings"] if f["kind"] == "cookie-site")
+print(sites)
+sys.exit(0 if sites == ["bank.cn", "notexample.com"] else 1)
+PY
+quibclean clean --items cookies >/dev/null || fail "the cookie clean left something"
+[ "$(sqlite3 "$store" 'SELECT DISTINCT host_key FROM cookies ORDER BY 1' | tr '\n' ' ')" = ".example.com www.example.com " ] ||
+  fail "the clean did not leave exactly the kept site's cookies"
+[ "$(sqlite3 "$store" 'PRAGMA integrity_check')" = ok ] || fail "the cleaned store is damaged"
+quibclean keep remove --site example.com >/dev/null
+
 # Asked for, UTF-8 bytes; JSON is ASCII unless asked for UTF-8.
 quibclean list --utf8 | grep '用户临时文件' >/dev/null || fail "list --utf8 did not write UTF-8"
 # Help and messages follow the display language: Chinese here, English in an English locale.

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/scan_catalogue.h"
+#include "platform/sqlite/sqlite_cookie_stores.h"
 #include "support/program_driver.h"
 #include "support/screenshot.h"
 
@@ -713,6 +715,48 @@ TEST_F(Program, KeptFindingsAndFoldersAreNeitherListedNorCleanedAgain) {
   const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
   EXPECT_NE(text.find(junk[0].wstring() + L"\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(junk[1].parent_path().wstring() + L"\r\n"), std::wstring::npos);
+}
+
+// Chrome's cookie store, listed site by site: one site unticked, one kept from the node
+// menu, and the clean deletes exactly the other sites' cookies, leaving the store sound.
+TEST_F(Program, CookieSitesAreListedAndOnlyTheTickedOnesCleaned) {
+  // The sample profile's Chrome store is replaced by the test's, whose rows it knows.
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_TRUE(GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH));
+  const fs::path store = fs::path(local) / L"Google\\Chrome\\User Data\\Default\\Network\\Cookies";
+  fs::create_directories(store.parent_path());
+  fs::copy_file(fs::path(QUIB_COOKIE_FIXTURES) / "chromium.sqlite", store, fs::copy_options::overwrite_existing);
+  TickOnly({L"ScanCookie"});
+  Start();
+  RunAndWait(IDC_SCAN, kScanSummary);
+  const HTREEITEM cookies = tree_->Item(L"清理网页Cookie");
+  EXPECT_NE(tree_->Text(cookies).find(L"个网站, "), std::wstring::npos) << ToUtf8(tree_->Text(cookies));
+  const auto site = [&](const wchar_t* domain) { return tree_->Child(cookies, domain + (L" - " + store.wstring())); };
+  ASSERT_TRUE(site(L"example.com") && site(L"notexample.com") && site(L"bank.cn"))
+      << ToUtf8(tree_->ChildTexts(cookies).empty() ? L"nothing listed" : tree_->ChildTexts(cookies)[0]);
+
+  const HTREEITEM unticked = site(L"notexample.com");
+  ASSERT_TRUE(tree_->ClickCheckBox(unticked));
+  EXPECT_TRUE(WaitFor([&] { return tree_->CheckIndex(unticked) == 1; }, 5s)) << "not unticked";
+  tree_->Select(site(L"bank.cn"));
+  PostMessageW(window_, WM_COMMAND, IDM_KEEP_SITE, 0);
+  ASSERT_TRUE(WaitFor([&] { return Status().rfind(L"已加入保留列表", 0) == 0; }, 10s)) << ToUtf8(Status());
+  EXPECT_FALSE(site(L"bank.cn")) << "kept: taken off the list at once";
+  Screenshot("main-window-cookie-sites.bmp");
+
+  RunAndWait(IDC_CLEAN, kCleanSummary);
+  platform::SqliteCookieStores stores;
+  std::map<std::wstring, uint32_t> left;
+  for (const platform::CookieHost& host : stores.ReadHosts(store.wstring()).hosts) left[host.host] = host.cookies;
+  EXPECT_EQ(left, (std::map<std::wstring, uint32_t>{{L".notexample.com", 1}, {L"mail.bank.cn", 2}}));
+  EXPECT_TRUE(site(L"notexample.com")) << "unticked: still listed";
+  EXPECT_FALSE(site(L"example.com")) << "cleaned: off the list";
+
+  std::ifstream in(folder_ / L"KeepList.txt", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 2u);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(L"bank.cn\r\n"), std::wstring::npos);
 }
 
 TEST_F(Program, AnUnreadableKeepListCleansNothingAndSaysWhy) {
