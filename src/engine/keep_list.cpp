@@ -36,9 +36,11 @@ bool CoversRegistry(const KeptEntry& kept, const Finding& finding) {
          platform::EqualsNoCase(finding.ValueName(), kept.valueName);
 }
 
-// Whether a file or folder holds cookies of many sites at once: a browser's cookie store
-// (and its journal or log), or a folder of per-site cookie files, by the names the items
-// list them under. Such a file is deleted whole, so it takes every site's cookies with it.
+// Whether a file or folder holds cookies of many sites at once, by the names browsers give
+// them: a cookie store (and its journal or log), Opera's cookies4.dat, or a folder of
+// per-site cookie files. The cookie item cleans a store site by site, but an item that
+// came to list one of these as a file would delete it whole, and every site's cookies
+// with it.
 bool HoldsCookies(std::wstring_view path) {
   const size_t slash = path.rfind(L'\\');
   const std::wstring_view name = path.substr(slash == std::wstring_view::npos ? 0 : slash + 1);

@@ -145,7 +145,7 @@ TEST(ProgramResources, DialogsMenusStringIconAndCursorAreEmbedded) {
   struct MenuCase {
     int id;
     std::vector<UINT> commands;  // 0 for a separator
-  } menus[] = {{182, {0, 32791, 32792, 32793, 0, 32772, 32777, 0, 32773, 32774, 0, 32794}},
+  } menus[] = {{182, {0, 32791, 32792, 32793, 32795, 0, 32772, 32777, 0, 32773, 32774, 0, 32794}},
                {204, {32785, 32787, 32788, 0, 32794}}};
   for (const MenuCase& c : menus) {
     HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(c.id));

@@ -157,7 +157,7 @@ TEST_F(MainWindow, NodeMenuGraysWhatTheTextCannotDo) {
     EXPECT_EQ((GetMenuState(popup, IDM_OPEN_CONTAINING_FOLDER, MF_BYCOMMAND) & MF_GRAYED) == 0, c.openFolder)
         << c.text.size();
     EXPECT_EQ((GetMenuState(popup, IDM_LOCATE_IN_REGISTRY, MF_BYCOMMAND) & MF_GRAYED) == 0, c.locate) << c.text.size();
-    EXPECT_EQ(GetMenuItemCount(popup), 12);
+    EXPECT_EQ(GetMenuItemCount(popup), 13);
     DestroyMenu(menu);
   }
 }
