@@ -31,7 +31,7 @@ Finding SiteFinding(const std::wstring& store, CookieSite site) {
   detail.domain = std::move(site.domain);
   detail.hosts = std::move(site.hosts);
   detail.cookies = site.cookies;
-  detail.shown = platform::FromUtf8(detail.domain) + L" - " + store;
+  detail.shown = ShownHost(detail.domain) + L" - " + store;
   return Finding::CookieSite(store, std::move(detail));
 }
 

@@ -56,7 +56,7 @@ struct CookieDetail {
   std::string domain;               // registrable, in ASCII, as the keep-list compares it
   std::vector<std::wstring> hosts;  // as the store keys them
   uint32_t cookies = 0;             // when the scan read the store
-  std::wstring shown;               // "example.com - <store>"
+  std::wstring shown;               // "example.com - <store>", an international name decoded
   // Why a clean left the site's cookies (its store was in use, damaged, ...); None otherwise.
   platform::StoreRefusal leftBecause = platform::StoreRefusal::None;
   std::wstring leftDetail;  // with Other, SQLite's words

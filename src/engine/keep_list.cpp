@@ -76,7 +76,7 @@ std::wstring CollapsedPath(std::wstring_view path) {
 KeptEntry KeptEntryOf(const Finding& finding) {
   KeptEntry entry;
   if (finding.IsCookieSite()) {
-    entry.site = platform::FromUtf8(finding.cookie->domain);
+    entry.site = ShownHost(finding.cookie->domain);  // as the user reads it; compared in ASCII
     return entry;
   }
   entry.path = finding.IsRegistry() ? finding.path : CollapsedPath(finding.path);

@@ -1,6 +1,7 @@
 #include "engine/site_names.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -54,6 +55,50 @@ std::string Punycode(const std::u32string& label) {
     }
     ++delta;
     ++n;
+  }
+  return out;
+}
+
+// RFC 3492's decoding of one label's Punycode (without the "xn--"); nothing when it is no
+// valid Punycode.
+std::optional<std::u32string> FromPunycode(std::string_view code) {
+  constexpr uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700;
+  auto adapt = [&](uint32_t delta, uint32_t points, bool first) {
+    delta = first ? delta / kDamp : delta / 2;
+    delta += delta / points;
+    uint32_t k = 0;
+    for (; delta > ((kBase - kTMin) * kTMax) / 2; k += kBase) delta /= kBase - kTMin;
+    return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+  };
+  std::u32string out;
+  const size_t dash = code.rfind('-');
+  if (dash != std::string_view::npos) {
+    for (char c : code.substr(0, dash)) out += char32_t(uint8_t(c));
+    code.remove_prefix(dash + 1);
+  }
+  uint64_t n = 0x80, i = 0;
+  uint32_t bias = 72;
+  for (size_t at = 0; at < code.size();) {
+    const uint64_t before = i;
+    uint64_t weight = 1;
+    for (uint32_t k = kBase;; k += kBase) {
+      if (at >= code.size()) return std::nullopt;
+      const char c = code[at++];
+      const uint32_t digit = c >= 'a' && c <= 'z' ? c - 'a' : c >= '0' && c <= '9' ? c - '0' + 26 : kBase;
+      if (digit >= kBase) return std::nullopt;
+      i += digit * weight;
+      const uint32_t t = k <= bias ? kTMin : k >= bias + kTMax ? kTMax : k - bias;
+      if (digit < t) break;
+      weight *= kBase - t;
+      if (i > 0x10FFFF * 64ull || weight > 0x10FFFF * 64ull) return std::nullopt;
+    }
+    const uint64_t points = out.size() + 1;
+    bias = adapt(uint32_t(i - before), uint32_t(points), before == 0);
+    n += i / points;
+    i %= points;
+    if (n > 0x10FFFF || (n >= 0xD800 && n < 0xE000)) return std::nullopt;
+    out.insert(out.begin() + ptrdiff_t(i), char32_t(n));
+    ++i;
   }
   return out;
 }
@@ -163,6 +208,28 @@ std::string AsciiHost(std::wstring_view host) {
   }
   if (!endLabel() || ascii.size() > 253) return {};
   return ascii;
+}
+
+std::wstring ShownHost(std::string_view asciiHost) {
+  std::wstring shown;
+  for (std::string_view label : Labels(asciiHost)) {
+    if (!shown.empty()) shown += L'.';
+    std::optional<std::u32string> points;
+    if (label.size() > 4 && label.substr(0, 4) == "xn--") points = FromPunycode(label.substr(4));
+    if (!points) {
+      shown += platform::FromUtf8(std::string(label));
+      continue;
+    }
+    for (char32_t c : *points) {
+      if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+        shown += wchar_t(0xD800 + ((c - 0x10000) >> 10));
+        shown += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        shown += wchar_t(c);
+      }
+    }
+  }
+  return shown;
 }
 
 std::string RegistrableDomain(std::string_view host) {

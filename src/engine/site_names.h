@@ -11,6 +11,10 @@
 // (empty labels, characters no host name has, over 253 characters).
 std::string AsciiHost(std::wstring_view host);
 
+// The ASCII host as a user reads it: each "xn--" label decoded ("xn--fsqu00a.xn--fiqs8s" ->
+// "例子.中国"); a label that is no valid Punycode stays as it is.
+std::wstring ShownHost(std::string_view asciiHost);
+
 // The registrable domain of an ASCII host: the public suffix the list gives it and one
 // label more ("mail.bank.com.cn" -> "bank.com.cn", "user.github.io" -> "user.github.io").
 // A host that is a public suffix itself, or an address, is its own.

@@ -88,7 +88,7 @@ TEST_F(CookieSitesTest, TheItemCleansTheTickedSitesStoreByStore) {
   std::vector<std::wstring> shown;
   for (const Finding& finding : item.findings) shown.push_back(finding.Shown());
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"bank.com.cn - " + kStore, L"example.com - " + kStore,
-                                              L"notexample.com - " + kStore, L"xn--fsqu00a.xn--fiqs8s - " + kStore,
+                                              L"notexample.com - " + kStore, L"例子.中国 - " + kStore,
                                               L"mozilla.org - " + firefox}));
   EXPECT_EQ(item.ScannedLabel(), L"清理网页Cookie(共 5 个网站, 10 个Cookie)");
 

@@ -24,6 +24,26 @@ TEST(SiteNames, HostsTakeTheFormCookieStoresKeep) {
   for (const auto& c : cases) EXPECT_EQ(AsciiHost(c.given), c.ascii) << c.ascii;
 }
 
+// What the window shows of a stored host: Punycode decoded back, label by label; anything
+// that does not decode stays as the store has it.
+TEST(SiteNames, AnInternationalHostIsShownAsItsUserWroteIt) {
+  const struct {
+    const char* ascii;
+    const wchar_t* shown;
+  } cases[] = {
+      {"xn--fsqu00a.xn--fiqs8s", L"例子.中国"},
+      {"xn--bcher-kva.de", L"bücher.de"},
+      {"xn--eckwd4c7cu47r2wf.jp", L"ドメイン名例.jp"},
+      {"www.example.com", L"www.example.com"},
+      {"xn--.com", L"xn--.com"},                        // no digits at all is no name
+      {"xn--9.com", L"xn--9.com"},                      // a number cut short
+      {"xn--99999999999.com", L"xn--99999999999.com"},  // past the last code point
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownHost(c.ascii), c.shown) << c.ascii;
+  for (const wchar_t* name : {L"例子.中国", L"bücher.de", L"ドメイン名例.jp", L"😀.example"})
+    EXPECT_EQ(ShownHost(AsciiHost(name)), name) << AsciiHost(name);
+}
+
 TEST(SiteNames, SitesAreGroupedByTheRegistrableDomainOfThePublicSuffixList) {
   const struct {
     const char* host;
