@@ -15,17 +15,19 @@ constexpr char kPublicSuffixRules[] =
 #include "engine/public_suffixes.inc"
     ;
 
+// RFC 3492's parameters for Punycode, and its bias adaptation.
+constexpr uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700;
+uint32_t Adapt(uint32_t delta, uint32_t points, bool first) {
+  delta = first ? delta / kDamp : delta / 2;
+  delta += delta / points;
+  uint32_t k = 0;
+  for (; delta > ((kBase - kTMin) * kTMax) / 2; k += kBase) delta /= kBase - kTMin;
+  return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+}
+
 // RFC 3492's Punycode of one label's code points, without the "xn--".
 std::string Punycode(const std::u32string& label) {
-  constexpr uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700;
   auto digit = [](uint32_t d) { return char(d < 26 ? 'a' + d : '0' + (d - 26)); };
-  auto adapt = [&](uint32_t delta, uint32_t points, bool first) {
-    delta = first ? delta / kDamp : delta / 2;
-    delta += delta / points;
-    uint32_t k = 0;
-    for (; delta > ((kBase - kTMin) * kTMax) / 2; k += kBase) delta /= kBase - kTMin;
-    return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
-  };
   std::string out;
   for (char32_t c : label)
     if (c < 0x80) out += char(c);
@@ -49,7 +51,7 @@ std::string Punycode(const std::u32string& label) {
         q = (q - t) / (kBase - t);
       }
       out += digit(q);
-      bias = adapt(delta, handled + 1, handled == basic);
+      bias = Adapt(delta, handled + 1, handled == basic);
       delta = 0;
       ++handled;
     }
@@ -62,14 +64,6 @@ std::string Punycode(const std::u32string& label) {
 // RFC 3492's decoding of one label's Punycode (without the "xn--"); nothing when it is no
 // valid Punycode.
 std::optional<std::u32string> FromPunycode(std::string_view code) {
-  constexpr uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700;
-  auto adapt = [&](uint32_t delta, uint32_t points, bool first) {
-    delta = first ? delta / kDamp : delta / 2;
-    delta += delta / points;
-    uint32_t k = 0;
-    for (; delta > ((kBase - kTMin) * kTMax) / 2; k += kBase) delta /= kBase - kTMin;
-    return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
-  };
   std::u32string out;
   const size_t dash = code.rfind('-');
   if (dash != std::string_view::npos) {
@@ -93,7 +87,7 @@ std::optional<std::u32string> FromPunycode(std::string_view code) {
       if (i > 0x10FFFF * 64ull || weight > 0x10FFFF * 64ull) return std::nullopt;
     }
     const uint64_t points = out.size() + 1;
-    bias = adapt(uint32_t(i - before), uint32_t(points), before == 0);
+    bias = Adapt(uint32_t(i - before), uint32_t(points), before == 0);
     n += i / points;
     i %= points;
     if (n > 0x10FFFF || (n >= 0xD800 && n < 0xE000)) return std::nullopt;
