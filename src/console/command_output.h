@@ -1,10 +1,12 @@
 // Where quibclean's text goes, and what one command writes on its way there.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
-#include <ostream>
 #include <string>
 
 // Where the program's UTF-8 text goes.
@@ -25,20 +27,28 @@ class ConsoleOutput {
 // terminal the progress line is taken away before anything else is written, so that the
 // two never share a line; the next tick draws it again. The report is written from the
 // worker thread, the progress from the waiting one.
+//
+// The report is written in blocks, not line by line: each write to a console or a pipe is
+// a system call or two (under Wine, round trips to its server), as many as a scan's own
+// work if made per finding. A block goes out when it is full, when the command calls
+// Flush (the end of each item), at FlushIfDue's tick once its first line has waited
+// 100 ms, and before an error, the progress line or the end of the command.
 class CommandOutput : public ConsoleOutput {
  public:
   explicit CommandOutput(ConsoleOutput& output) : output_(output) {}
+  ~CommandOutput() override { Flush(); }
+  CommandOutput(const CommandOutput&) = delete;
+  CommandOutput& operator=(const CommandOutput&) = delete;
+
   void Out(const std::string& text) override {
     std::lock_guard lock(mutex_);
-    ClearProgressLocked();
-    const std::string& written = asciiJson ? AsciiEscaped(text) : text;
-    if (report)
-      report->write(written.data(), std::streamsize(written.size()));
-    else
-      output_.Out(written);
+    if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
+    pending_ += asciiJson ? AsciiEscaped(text) : text;
+    if (pending_.size() >= kBlockBytes) FlushLocked();
   }
   void Err(const std::string& text) override {
     std::lock_guard lock(mutex_);
+    FlushLocked();
     ClearProgressLocked();
     output_.Err(text);
   }
@@ -46,21 +56,53 @@ class CommandOutput : public ConsoleOutput {
   void WriteUtf8WhenRedirected(bool utf8) override { output_.WriteUtf8WhenRedirected(utf8); }
   void ShowProgress(const std::string& line) {
     std::lock_guard lock(mutex_);
+    FlushLocked();
     ClearProgressLocked();
     output_.Err("\r" + line);
     progressWidth_ = ColumnsOf(line);
   }
   void ClearProgress() {
     std::lock_guard lock(mutex_);
+    FlushLocked();
     ClearProgressLocked();
+  }
+  // Writes what the report holds back.
+  void Flush() {
+    std::lock_guard lock(mutex_);
+    FlushLocked();
+  }
+  // Writes what the report holds back once its first line has waited long enough.
+  void FlushIfDue() {
+    std::lock_guard lock(mutex_);
+    if (!pending_.empty() && std::chrono::steady_clock::now() - pendingSince_ >= kLongestWait) FlushLocked();
+  }
+  // Sends the report to this file instead of standard output (--out), with the UTF-8 mark
+  // when it is text; false when it cannot be written.
+  bool OpenReport(const std::filesystem::path& path, bool withMark) {
+    std::lock_guard lock(mutex_);
+    report_.open(path, std::ios::binary | std::ios::trunc);
+    if (report_ && withMark) report_ << "\xEF\xBB\xBF";
+    return bool(report_);
   }
 
   // The report is JSON to be written in ASCII (see AsciiEscaped).
   bool asciiJson = false;
-  // Where the report goes instead of standard output (--out); none: standard output.
-  std::ostream* report = nullptr;
 
  private:
+  static constexpr size_t kBlockBytes = 16 << 10;  // well within what one console write takes
+  static constexpr std::chrono::milliseconds kLongestWait{100};
+
+  void FlushLocked() {
+    if (pending_.empty()) return;
+    if (report_.is_open()) {
+      report_.write(pending_.data(), std::streamsize(pending_.size()));
+      report_.flush();
+    } else {
+      ClearProgressLocked();
+      output_.Out(pending_);
+    }
+    pending_.clear();
+  }
   void ClearProgressLocked() {
     if (progressWidth_ == 0) return;
     output_.Err("\r" + std::string(progressWidth_, ' ') + "\r");
@@ -123,4 +165,7 @@ class CommandOutput : public ConsoleOutput {
   ConsoleOutput& output_;
   std::mutex mutex_;
   size_t progressWidth_ = 0;  // the progress line on the terminal; 0 when none is shown
+  std::string pending_;       // the report held back, in the form it is written
+  std::chrono::steady_clock::time_point pendingSince_;
+  std::ofstream report_;  // --out's file; closed: standard output
 };

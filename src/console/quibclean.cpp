@@ -407,6 +407,7 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
           Say({"quibclean: item {1} of {2}, {3} entries", "quibclean: 第 {1}/{2} 项，{3} 条"},
               {std::to_string(item), std::to_string(selected.size()), std::to_string(workflow.FindingsSoFar())}));
     }
+    output.FlushIfDue();
     if (running) std::this_thread::sleep_for(std::chrono::milliseconds(showing ? 100 : 10));
   }
   workflow.WaitForWorker();
@@ -694,7 +695,7 @@ int ApplyPlan(CleanerList& items, ISelectionTree& tree, ScanWorkflow& workflow, 
 // items that found nothing are written in their place, when a later one is reached.
 class ScanReport : public FindingSink {
  public:
-  ScanReport(const Request& request, ConsoleOutput& output, ISelectionTree& tree)
+  ScanReport(const Request& request, CommandOutput& output, ISelectionTree& tree)
       : json_(request.json), output_(output), tree_(tree) {}
   // The items to report, in catalogue order: the ticked ones, once the tree is filled.
   void Follow(const CleanerList& items) {
@@ -754,7 +755,8 @@ class ScanReport : public FindingSink {
       // After its findings, what the item's label adds to its title: its totals, or why
       // it found nothing.
       const std::wstring totals = label.rfind(item.title, 0) == 0 ? label.substr(item.title.size()) : label;
-      return totals.empty() ? void() : Out("    " + Utf8(totals) + "\n");
+      if (!totals.empty()) Out("    " + Utf8(totals) + "\n");
+      return output_.Flush();  // a whole item at a time
     }
     std::string status;
     const nlohmann::json state = ItemStatusJson(item, false);
@@ -762,6 +764,7 @@ class ScanReport : public FindingSink {
       status += ",\n      " + nlohmann::json(name).dump() + ": " + value.dump();
     Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(Utf8(label)).dump() +
         status + ",\n      \"found\": " + FoundJson(item).dump() + "\n    }");
+    output_.Flush();
   }
   // Writes the text, after the document's head when it is the first.
   void Out(const std::string& text) {
@@ -774,7 +777,7 @@ class ScanReport : public FindingSink {
 
   const bool json_;
   bool headWritten_ = false;
-  ConsoleOutput& output_;
+  CommandOutput& output_;
   ISelectionTree& tree_;
   std::vector<const ICleanerBase*> reported_;
   std::map<const ICleanerBase*, size_t> at_;  // a reported item, to its place in reported_
@@ -1248,19 +1251,14 @@ int RunQuibClean(const std::vector<std::string>& args, ConsoleOutput& callerOutp
   request.json = request.json || request.jsonUtf8;
   output.asciiJson = request.json && !request.jsonUtf8;
   output.WriteUtf8WhenRedirected(request.utf8 || request.jsonUtf8);
-  std::ofstream report;
-  if (!request.outPath.empty()) {
-    report.open(std::filesystem::path(platform::FromUtf8(request.outPath)), std::ios::binary | std::ios::trunc);
-    if (!report) {
-      output.Err(Say({"quibclean: cannot write the report to '{1}'; nothing was done.\n",
-                      "quibclean: 无法把报告写入“{1}”，什么都没有做。\n"},
-                     {request.outPath}));
-      return kBadInput;
-    }
-    // A text report is UTF-8 with its mark, which Notepad and PowerShell 5.1 read as such;
-    // a JSON one is ASCII, or UTF-8 as JSON has it, without one.
-    if (!request.json) report << "\xEF\xBB\xBF";
-    output.report = &report;
+  // A text report is UTF-8 with its mark, which Notepad and PowerShell 5.1 read as such; a
+  // JSON one is ASCII, or UTF-8 as JSON has it, without one.
+  if (!request.outPath.empty() &&
+      !output.OpenReport(std::filesystem::path(platform::FromUtf8(request.outPath)), !request.json)) {
+    output.Err(Say({"quibclean: cannot write the report to '{1}'; nothing was done.\n",
+                    "quibclean: 无法把报告写入“{1}”，什么都没有做。\n"},
+                   {request.outPath}));
+    return kBadInput;
   }
   if (request.command == "keep") {
     request.keepAction = keep->get_subcommands().front()->get_name();

@@ -22,13 +22,13 @@ class RecordingOutput : public ConsoleOutput {
  public:
   void Out(const std::string& text) override {
     out += text;
-    if (onOut) onOut(text);
+    ++outWrites;
   }
   void Err(const std::string& text) override { err += text; }
   bool ErrIsTerminal() override { return terminal; }
   std::string out, err;
   bool terminal = false;
-  std::function<void(const std::string&)> onOut;  // with each text written, on the writing thread
+  size_t outWrites = 0;
 };
 
 class QuibCleanTest : public EngineTest {
@@ -42,6 +42,7 @@ class QuibCleanTest : public EngineTest {
   int Run(std::vector<std::string> args, bool terminal = false) {
     output.out.clear();
     output.err.clear();
+    output.outWrites = 0;
     output.terminal = terminal;
     return RunQuibClean(args, output);
   }
@@ -681,6 +682,22 @@ class SharedTerminal : public ConsoleOutput {
   size_t column_ = 0;
 };
 
+// Each write is a system call or two: the report goes out an item at a time, however many
+// findings the item has, and whole.
+TEST_F(QuibCleanTest, TheReportIsWrittenAnItemAtATime) {
+  for (int i = 0; i < 3000; ++i) fs.AddFile(L"C:\\XunleiCache\\vod_cache_data\\f" + std::to_wstring(i) + L".dat", 10);
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args = {"scan", "--items", "chrome,xunlei-cache,typed-urls"};
+    if (json) args.push_back("--json");
+    ASSERT_EQ(Run(args), 0) << output.err;
+    SCOPED_TRACE(json ? "json" : "text");
+    // Three items, the last lines; blocks of 16 KiB for the 3,000 findings of one item.
+    EXPECT_LE(output.outWrites, 4u + output.out.size() / (16 << 10));
+    EXPECT_NE(output.out.find("f2999.dat"), std::string::npos);
+    if (json) EXPECT_NO_THROW(nlohmann::json::parse(output.out));
+  }
+}
+
 TEST(CommandOutput, TheProgressLineIsTakenAwayBeforeAnythingElseIsWritten) {
   SharedTerminal terminal;
   CommandOutput output(terminal);
@@ -786,12 +803,13 @@ TEST_F(QuibCleanTest, HelpMessagesAndProgressAreInChineseWhenTheUsersLanguageIsC
 TEST_F(QuibCleanTest, CtrlCStopsTheRunAfterTheEntryInHandAndTheReportSaysWhatWasNotDone) {
   EXPECT_FALSE(StopQuibCleanRun()) << "no run: the process may end";
 
-  // A scan, stopped as its first finding is written.
+  // A scan, stopped as it opens its first file.
   bool stopped = false;
-  output.onOut = [&](const std::string& text) {
-    if (!stopped && text.find("\"kind\"") != std::string::npos) stopped = StopQuibCleanRun();
+  fs.onOpen = [&](const std::wstring&) {
+    if (!stopped) stopped = StopQuibCleanRun();
   };
   ASSERT_EQ(Run({"scan", "--json", "--items", "chrome,typed-urls"}), 5) << output.err;
+  fs.onOpen = nullptr;
   EXPECT_TRUE(stopped);
   const auto scan = nlohmann::json::parse(output.out);
   EXPECT_EQ(scan["items"][0]["status"], "stopped");
@@ -799,7 +817,6 @@ TEST_F(QuibCleanTest, CtrlCStopsTheRunAfterTheEntryInHandAndTheReportSaysWhatWas
   EXPECT_EQ(scan["items"][1]["status"], "stopped");
   EXPECT_TRUE(scan["items"][1]["findings"].empty()) << "never reached";
   EXPECT_NE(output.err.find("stopped (Ctrl+C)"), std::string::npos) << output.err;
-  output.onOut = nullptr;
 
   // A one-click clean, stopped at its first deletion: the next item is left whole.
   stopped = false;

@@ -379,6 +379,7 @@ std::optional<uint32_t> MemoryFileSystem::GetAttributes(const std::wstring& path
 }
 
 std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path, EntryKind kind, OpenMode mode) {
+  if (onOpen) onOpen(path);
   const auto lock = Lock();
   Resolved at = Walk(path, false);
   if (!at.node || !at.parent || at.node->holds > 0 || at.node->readers > 0) return nullptr;

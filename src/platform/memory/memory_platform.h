@@ -70,6 +70,8 @@ class MemoryFileSystem : public IFileSystem {
   // Called with an opened entry's final path as its deletion is about to be marked, on
   // the deleting thread: a test acts there as the user or another thread would then.
   std::function<void(const std::wstring&)> onDelete;
+  // Called with the path of every entry about to be opened, on the opening thread.
+  std::function<void(const std::wstring&)> onOpen;
 
   std::unique_ptr<IFindFile> FindFirst(const std::wstring& pattern) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
