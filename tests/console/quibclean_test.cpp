@@ -529,7 +529,7 @@ TEST_F(QuibCleanTest, AKeptSiteStaysInEveryStoreAndTheFilesHoldingItStayWhole) {
   std::set<std::string> sites;
   for (const auto& finding : item["findings"]) {
     EXPECT_EQ(finding["kind"], "cookie-site") << finding.dump();
-    if (finding["store"] != platform::ToUtf8(store)) continue;
+    if (finding.value("store", "") != platform::ToUtf8(store)) continue;
     sites.insert(finding["site"].get<std::string>());
     if (finding["site"] == "bank.com.cn") {
       EXPECT_EQ(finding["hosts"], (nlohmann::json{".bank.com.cn", "mail.bank.com.cn"}));
@@ -571,7 +571,7 @@ TEST_F(QuibCleanTest, AStoreThatRefusesIsLeftWholeAndSaidWhy) {
   EXPECT_EQ(item["left"], 1);
   nlohmann::json left;
   for (const auto& finding : item["findings"])
-    if (finding["store"] == platform::ToUtf8(chrome)) left.push_back(finding);
+    if (finding.value("store", "") == platform::ToUtf8(chrome)) left.push_back(finding);
   ASSERT_EQ(left.size(), 1u) << item.dump(2);
   EXPECT_EQ(left[0]["outcome"], "left");
   EXPECT_EQ(left[0]["reason"], "its cookie store is in use by its browser");
