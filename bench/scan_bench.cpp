@@ -3,19 +3,27 @@
 // probing inline and probing ahead, against the single-threaded walk with the probe; a
 // one-click scan that deletes every entry as it is reported; and the clean of a scan's
 // findings, one checked deletion each.
-// Usage: scan_bench [files [rounds]]. The walks and the scans are run `rounds` times,
-// alternated, and their medians compared: runs under Wine vary by up to 30 %.
+// Usage: scan_bench [files [rounds]]
+//        scan_bench --process quibclean.exe walk_probe.exe [files [pairs]]   (Windows only)
+// The tree is walked once before any timing, so that every variant finds it as warm. The
+// variants then take turns, round by round, each round in another order, and each is
+// reported as its median with the lowest and highest of its rounds; a ratio is taken in
+// each round and reported the same way. Under Wine runs vary by up to 30 %: it is the
+// spread that says whether a difference is one.
+// With --process, quibclean.exe scan of the temporary folder and walk_probe.exe of the
+// same folder run as whole processes, alternated, as a user would run them.
 // Natively it runs on the in-memory platform, under Wine on the real file system.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bare_walk.h"
+#include "bench_figures.h"
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "platform/text.h"
@@ -24,6 +32,7 @@
 #include <filesystem>
 
 #include "platform/win32/win32_platform.h"
+#include "process_timing.h"
 #else
 #include "platform/memory/memory_platform.h"
 #endif
@@ -43,139 +52,224 @@ std::vector<std::pair<std::wstring, uint64_t>> Found(const ICleanerBase& cleaner
   return found;
 }
 
-// The same walk as the engine's, without the engine: with probe set, each file also
-// gets the one write probe that a scan cannot do without.
-size_t BareWalk(const std::wstring& pattern, bool probe) {
-  size_t count = 0;
-  auto find = platform::Files().FindFirst(pattern);
-  if (!find) return 0;
-  do {
-    const platform::FindEntry& e = find->Entry();
-    if (e.isDots) continue;
-    ++count;
-    if (e.isFolder)
-      count += BareWalk(e.fullPath + L"\\*.*", probe);
-    else if (probe)
-      platform::Files().OpenEntry(e.fullPath, platform::EntryKind::File, platform::OpenMode::ProbingWrite);
-  } while (find->Next());
-  return count;
+// The synthetic tree: kTopFolders folders of kSubFolders folders, the files spread evenly.
+struct Tree {
+  std::wstring root;
+  int perFolder = 1;
+  int Files() const { return perFolder * kTopFolders * kSubFolders; }
+  size_t Entries() const { return size_t(Files()) + kTopFolders * (kSubFolders + 1); }
+};
+
+#ifdef _WIN32
+void MakeTree(const Tree& tree) {
+  for (int t = 0; t < kTopFolders; ++t)
+    for (int s = 0; s < kSubFolders; ++s) {
+      const std::filesystem::path folder =
+          std::filesystem::path(tree.root) / (L"top" + std::to_wstring(t)) / (L"sub" + std::to_wstring(s));
+      std::filesystem::create_directories(folder);
+      for (int f = 0; f < tree.perFolder; ++f)
+        std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
+    }
+}
+#else
+platform::memory::MemoryPlatform* g_memory = nullptr;
+void MakeTree(const Tree& tree) {
+  for (int t = 0; t < kTopFolders; ++t)
+    for (int s = 0; s < kSubFolders; ++s) {
+      const std::wstring folder = tree.root + L"\\top" + std::to_wstring(t) + L"\\sub" + std::to_wstring(s);
+      for (int f = 0; f < tree.perFolder; ++f)
+        g_memory->files.AddFile(folder + L"\\junk" + std::to_wstring(f) + L".tmp", 10);
+    }
+}
+#endif
+
+void PrintRate(const char* what, int files, const bench::Spread& seconds) {
+  std::printf("  %-20s %9.0f files/s (%.0f - %.0f)", what, files / seconds.median, files / seconds.high,
+              files / seconds.low);
+}
+void PrintRatio(const char* what, const bench::Spread& ratio) {
+  std::printf("   %s ", what);
+  bench::PrintSpread(ratio);
+  std::printf("\n");
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#ifdef _WIN32
+// quibclean.exe scan of the temporary folder against walk_probe.exe of it, whole processes,
+// in pairs that alternate which goes first.
+int CompareProcesses(const std::filesystem::path& quibclean, const std::filesystem::path& walkProbe, int files,
+                     int pairs) {
+  namespace fs = std::filesystem;
+  const fs::path home = L"C:\\QuibBench";
+  fs::remove_all(home);
+  fs::create_directories(home);
+  fs::copy_file(quibclean, home / L"quibclean.exe");
+  fs::copy_file(walkProbe, home / L"walk_probe.exe");
+  const std::wstring temp = platform::System().TempPath();
+  Tree tree{temp + L"quib-bench", std::max(1, files / (kTopFolders * kSubFolders))};
+  MakeTree(tree);
+  const std::wstring walkFolder = temp.back() == L'\\' ? temp.substr(0, temp.size() - 1) : temp;
+  auto runScan = [&] { return bench::RunProcess(home / L"quibclean.exe", L"scan --quiet --items ScanUserTempFile"); };
+  auto runWalk = [&] { return bench::RunProcess(home / L"walk_probe.exe", L"\"" + walkFolder + L"\""); };
+  runScan(), runWalk();  // the tree and both programs warm
+  std::vector<double> scans, walks;
+  size_t scanPeak = 0;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const bool scanFirst = pair % 2 == 0;
+    const bench::ProcessRun first = scanFirst ? runScan() : runWalk();
+    const bench::ProcessRun second = scanFirst ? runWalk() : runScan();
+    const bench::ProcessRun& scanned = scanFirst ? first : second;
+    const bench::ProcessRun& walked = scanFirst ? second : first;
+    if (!scanned.started || !walked.started || scanned.exitCode != 0 || walked.exitCode != 0) {
+      std::printf("a program did not run to its end (quibclean exit %lu, walk_probe exit %lu)\n", scanned.exitCode,
+                  walked.exitCode);
+      return 1;
+    }
+    scans.push_back(scanned.seconds);
+    walks.push_back(walked.seconds);
+    scanPeak = std::max(scanPeak, scanned.peakBytes);
+  }
+  fs::remove_all(fs::path(tree.root));
+  fs::remove_all(home);
+  const bench::Spread scan = bench::SpreadOf(scans), walk = bench::SpreadOf(walks);
+  std::printf(
+      "whole processes on the Win32 file system: %d files in %d folders of the temporary folder, "
+      "medians of %d alternated pairs (lowest - highest)\n",
+      tree.Files(), kTopFolders * (kSubFolders + 1), pairs);
+  std::printf("  quibclean scan       %8.3f s (%.3f - %.3f)  %6.1f us/file  peak %.1f MB\n", scan.median, scan.low,
+              scan.high, scan.median * 1e6 / tree.Files(), double(scanPeak) / 1048576.0);
+  std::printf("  walk_probe           %8.3f s (%.3f - %.3f)  %6.1f us/file\n", walk.median, walk.low, walk.high,
+              walk.median * 1e6 / tree.Files());
+  PrintRatio("quibclean scan / walk_probe", bench::RatiosOf(scans, walks));
+  return 0;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t half = values.size() / 2;
-  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+std::filesystem::path FromUnix(std::string path) {
+  if (path.empty() || path[0] != '/') return std::filesystem::path(path);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return std::filesystem::path("Z:" + path);
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--process") == 0) {
+#ifdef _WIN32
+    if (argc < 4) {
+      std::fprintf(stderr, "usage: scan_bench --process quibclean.exe walk_probe.exe [files [pairs]]\n");
+      return 2;
+    }
+    platform::win32::Win32Platform system;
+    return CompareProcesses(FromUnix(argv[2]), FromUnix(argv[3]), argc > 4 ? std::atoi(argv[4]) : 20000,
+                            std::max(1, argc > 5 ? std::atoi(argv[5]) : 5));
+#else
+    std::fprintf(stderr, "scan_bench: --process runs only on Windows (under Wine)\n");
+    return 2;
+#endif
+  }
   const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
-  const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
-  const int perFolder = std::max(1, files / (kTopFolders * kSubFolders));
-  const int total = perFolder * kTopFolders * kSubFolders;
+  const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 9);
 
 #ifdef _WIN32
   platform::win32::Win32Platform system;
-  const std::wstring root = platform::System().TempPath() + L"quib-bench";
-  auto makeTree = [&] {
-    for (int t = 0; t < kTopFolders; ++t)
-      for (int s = 0; s < kSubFolders; ++s) {
-        const std::filesystem::path folder =
-            std::filesystem::path(root) / (L"top" + std::to_wstring(t)) / (L"sub" + std::to_wstring(s));
-        std::filesystem::create_directories(folder);
-        for (int f = 0; f < perFolder; ++f)
-          std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
-      }
-  };
+  Tree tree{platform::System().TempPath() + L"quib-bench", std::max(1, files / (kTopFolders * kSubFolders))};
   const char* where = "Win32 file system";
 #else
   platform::memory::MemoryPlatform system;
-  const std::wstring root = L"C:\\Users\\user\\AppData\\Local\\Temp\\quib-bench";
-  auto makeTree = [&] {
-    for (int t = 0; t < kTopFolders; ++t)
-      for (int s = 0; s < kSubFolders; ++s) {
-        const std::wstring folder = root + L"\\top" + std::to_wstring(t) + L"\\sub" + std::to_wstring(s);
-        for (int f = 0; f < perFolder; ++f) system.files.AddFile(folder + L"\\junk" + std::to_wstring(f) + L".tmp", 10);
-      }
-  };
+  g_memory = &system;
+  Tree tree{L"C:\\Users\\user\\AppData\\Local\\Temp\\quib-bench", std::max(1, files / (kTopFolders * kSubFolders))};
   const char* where = "in-memory platform";
 #endif
+  const int total = tree.Files();
 
   BenchCleaner cleaner;
   cleaner.title = L"用户临时文件";
-  const std::wstring pattern = root + L"\\*.*";
-  makeTree();
+  const std::wstring pattern = tree.root + L"\\*.*";
+  MakeTree(tree);
   CCleanLog log;
-  log.Open(root + L"-log");
+  log.Open(tree.root + L"-log");
   RunContext context;
   context.log = &log;
   cleaner.run = &context;
 
-  size_t walked = 0;
-  const double walkSeconds = Seconds([&] { walked = BareWalk(pattern, false); });
-  // The single-threaded floor, then the engine probing each file on its worker, then
+  // Warm: the tree read once, probes and all, before anything is timed.
+  bench::BareWalk(pattern, true);
+  std::vector<double> walkTimes, probeTimes, inlineTimes, aheadTimes;
+  size_t walked = 0, scanned = 0;
+  std::vector<std::pair<std::wstring, uint64_t>> inlineFound;
+  // The single-threaded floor, the engine probing each file on its worker, and probing
   // ahead on its threads: the same findings in the same order, or the benchmark fails.
-  std::vector<double> probeTimes, inlineTimes, aheadTimes;
-  size_t scanned = 0;
+  enum Variant { kWalk, kProbe, kInline, kAhead, kVariants };
   for (int round = 0; round < rounds; ++round) {
-    probeTimes.push_back(Seconds([&] { BareWalk(pattern, true); }));
-    std::vector<std::pair<std::wstring, uint64_t>> inlineFound;
-    for (const size_t threads : {size_t(0), ProbeAhead::ThreadCount()}) {
-      cleaner.ResetCounters();
-      cleaner.probeThreads = threads;
-      (threads ? aheadTimes : inlineTimes).push_back(Seconds([&] { cleaner.ScanPath(pattern); }));
-      if (!threads) {
-        inlineFound = Found(cleaner);
-      } else if (Found(cleaner) != inlineFound) {
-        std::printf("the scan probing ahead listed other findings than the scan probing inline\n");
-        return 1;
+    for (int turn = 0; turn < kVariants; ++turn) {
+      switch (Variant((round + turn) % kVariants)) {
+        case kWalk:
+          walkTimes.push_back(bench::Seconds([&] { walked = bench::BareWalk(pattern, false); }));
+          break;
+        case kProbe:
+          probeTimes.push_back(bench::Seconds([&] { bench::BareWalk(pattern, true); }));
+          break;
+        case kInline:
+        case kAhead: {
+          const bool ahead = (round + turn) % kVariants == kAhead;
+          cleaner.ResetCounters();
+          cleaner.probeThreads = ahead ? ProbeAhead::ThreadCount() : 0;
+          (ahead ? aheadTimes : inlineTimes).push_back(bench::Seconds([&] { cleaner.ScanPath(pattern); }));
+          if (inlineFound.empty()) {
+            inlineFound = Found(cleaner);
+          } else if (Found(cleaner) != inlineFound) {
+            std::printf("the scans probing ahead and probing inline listed other findings\n");
+            return 1;
+          }
+          scanned = cleaner.findings.size();
+          break;
+        }
+        case kVariants:
+          break;
       }
     }
-    scanned = cleaner.findings.size();
   }
-  const double probeSeconds = Median(probeTimes), inlineSeconds = Median(inlineTimes), scanSeconds = Median(aheadTimes);
   cleaner.ResetCounters();
   cleaner.deleteAsFound = true;
-  const double deleteSeconds = Seconds([&] { cleaner.ScanPath(pattern); });
+  const double deleteSeconds = bench::Seconds([&] { cleaner.ScanPath(pattern); });
   const size_t deleted = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
 
-  makeTree();
+  MakeTree(tree);
   cleaner.ResetCounters();
   cleaner.deleteAsFound = false;
   cleaner.ScanPath(pattern);
-  const double cleanSeconds = Seconds([&] {
+  const double cleanSeconds = bench::Seconds([&] {
     for (Finding& finding : cleaner.findings) cleaner.DeleteEntry(finding);
   });
   const size_t cleaned = size_t(cleaner.cleaned.files + cleaner.cleaned.folders);
   log.Close();
 #ifdef _WIN32
-  std::filesystem::remove_all(std::filesystem::path(root));
-  std::filesystem::remove(std::filesystem::path(root + L"-log"));
+  std::filesystem::remove_all(std::filesystem::path(tree.root));
+  std::filesystem::remove(std::filesystem::path(tree.root + L"-log"));
 #endif
 
-  const double walkRate = total / walkSeconds, probeRate = total / probeSeconds, scanRate = total / scanSeconds,
-               deleteRate = total / deleteSeconds, cleanRate = total / cleanSeconds;
-  std::printf("file engine benchmark on the %s: %d files in %d folders, medians of %d rounds\n", where, total,
-              kTopFolders * (kSubFolders + 1), rounds);
-  std::printf("  bare find walk      %10.0f files/s  (%zu entries)\n", walkRate, walked);
-  std::printf("  walk + write probe  %10.0f files/s                         probe/floor  %.2f\n", probeRate,
-              probeSeconds / walkSeconds);
-  std::printf("  scan, probe inline  %10.0f files/s                         /walk+probe  %.2f\n", total / inlineSeconds,
-              inlineSeconds / probeSeconds);
-  std::printf("  ScanPath scan       %10.0f files/s  (%zu entries listed)  /walk+probe  %.2f  (%zu probing threads)\n",
-              scanRate, scanned, scanSeconds / probeSeconds, ProbeAhead::ThreadCount());
-  std::printf("  one-click delete    %10.0f files/s  (%zu entries deleted) delete/floor %.2f\n", deleteRate, deleted,
-              deleteSeconds / walkSeconds);
-  std::printf("  clean of the scan   %10.0f files/s  (%zu entries deleted) clean/floor  %.2f\n", cleanRate, cleaned,
-              cleanSeconds / walkSeconds);
-  const size_t expected = size_t(total) + kTopFolders * (kSubFolders + 1);
+  const bench::Spread walk = bench::SpreadOf(walkTimes), probe = bench::SpreadOf(probeTimes),
+                      inlined = bench::SpreadOf(inlineTimes), ahead = bench::SpreadOf(aheadTimes);
+  std::printf(
+      "file engine benchmark on the %s: %d files in %d folders, %d rounds, the variants alternated; "
+      "medians (slowest - fastest), ratios per round\n",
+      where, total, kTopFolders * (kSubFolders + 1), rounds);
+  PrintRate("bare find walk", total, walk);
+  std::printf("  (%zu entries)\n", walked);
+  PrintRate("walk + write probe", total, probe);
+  PrintRatio("walk+probe / walk", bench::RatiosOf(probeTimes, walkTimes));
+  PrintRate("scan, probe inline", total, inlined);
+  PrintRatio("/ walk+probe", bench::RatiosOf(inlineTimes, probeTimes));
+  PrintRate("ScanPath scan", total, ahead);
+  PrintRatio("/ walk+probe", bench::RatiosOf(aheadTimes, probeTimes));
+  std::printf("  %zu probing threads, %zu entries listed", ProbeAhead::ThreadCount(), scanned);
+  PrintRatio("  scan / probe inline", bench::RatiosOf(aheadTimes, inlineTimes));
+  std::printf("  one-click delete     %9.0f files/s (%zu entries deleted)   delete/walk %.2f\n", total / deleteSeconds,
+              deleted, deleteSeconds / walk.median);
+  std::printf("  clean of the scan    %9.0f files/s (%zu entries deleted)   clean/walk  %.2f\n", total / cleanSeconds,
+              cleaned, cleanSeconds / walk.median);
+  const size_t expected = tree.Entries();
   if (scanned != expected || deleted != expected || cleaned != expected) {
     std::printf("unexpected counts: %zu entries expected\n", expected);
     return 1;

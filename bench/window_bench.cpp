@@ -2,16 +2,21 @@
 // tree and cleans what it listed, timed from outside, with the process's peak memory;
 // then the same work through quibclean.exe, which has no window. Runs under Wine on a
 // display (tools/run.sh --benchmark starts a virtual one).
+// Usage: window_bench QuibCleaner.exe|- quibclean.exe [folders [rounds]]
+// The folder is scanned once before any timing. Each round then runs the window's and the
+// console's work, in turns that alternate which goes first; every figure is the median of
+// the rounds with the lowest and highest, and the ratios are taken round by round.
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench_figures.h"
+#include "process_timing.h"
 #include "support/program_driver.h"
 
 namespace {
@@ -21,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 using namespace quib_driver;
 
 constexpr int kFilesPerFolder = 100;
-// 500 folders unless the first argument after the programs asks for fewer (a quicker look).
+// 500 folders unless the first argument after the programs asks for another number.
 int kFolders = 500;
 int kFindings = 0;
 
@@ -41,24 +46,31 @@ void MakeJunk() {
   }
 }
 
-size_t PeakMemory(HANDLE process) {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  return GetProcessMemoryInfo(process, &counters, sizeof(counters)) ? counters.PeakWorkingSetSize : 0;
-}
-
 struct Figure {
   double seconds = 0;
   size_t peakBytes = 0;
   std::wstring summary;
 };
 
-void Print(const char* what, const Figure& figure) {
-  std::printf("%-44s %8.2f s %9.1f us/finding %8.1f MB peak\n", what, figure.seconds, figure.seconds * 1e6 / kFindings,
-              double(figure.peakBytes) / 1048576.0);
-  if (!figure.summary.empty()) {
-    std::string utf8(figure.summary.size() * 3, '\0');
-    utf8.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, figure.summary.data(), int(figure.summary.size()), utf8.data(),
+// One kind of run over the rounds.
+struct Runs {
+  std::vector<double> seconds;
+  size_t peakBytes = 0;
+  std::wstring summary;
+  void Add(const Figure& figure) {
+    seconds.push_back(figure.seconds);
+    peakBytes = std::max(peakBytes, figure.peakBytes);
+    summary = figure.summary;
+  }
+};
+
+void Print(const char* what, const Runs& runs) {
+  const bench::Spread spread = bench::SpreadOf(runs.seconds);
+  std::printf("%-40s %7.2f s (%.2f - %.2f) %8.1f us/finding %7.1f MB peak\n", what, spread.median, spread.low,
+              spread.high, spread.median * 1e6 / kFindings, double(runs.peakBytes) / 1048576.0);
+  if (!runs.summary.empty()) {
+    std::string utf8(runs.summary.size() * 3, '\0');
+    utf8.resize(size_t(WideCharToMultiByte(CP_UTF8, 0, runs.summary.data(), int(runs.summary.size()), utf8.data(),
                                            int(utf8.size()), nullptr, nullptr)));
     std::printf("    %s", utf8.c_str());
   }
@@ -68,31 +80,13 @@ void Print(const char* what, const Figure& figure) {
 Figure TimeWindowRun(RunningProgram& program, int button, const wchar_t* summary) {
   const auto start = Clock::now();
   std::wstring shown = program.RunAndWait(button, summary, std::chrono::minutes(30));
-  return {std::chrono::duration<double>(Clock::now() - start).count(), PeakMemory(program.process()), shown};
+  return {std::chrono::duration<double>(Clock::now() - start).count(), bench::PeakMemory(program.process()), shown};
 }
 
 // A run of the console front end, its output thrown away; the peak is sampled while it runs.
 Figure TimeConsoleRun(const fs::path& exe, const wchar_t* command) {
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = startup.hStdError = nul;
-  std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + command + L" --items ScanUserTempFile";
-  PROCESS_INFORMATION process{};
-  const auto start = Clock::now();
-  Figure figure;
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, exe.parent_path().c_str(),
-                      &startup, &process))
-    return figure;
-  while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT)
-    figure.peakBytes = std::max(figure.peakBytes, PeakMemory(process.hProcess));
-  figure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(nul);
-  return figure;
+  const bench::ProcessRun run = bench::RunProcess(exe, std::wstring(command) + L" --items ScanUserTempFile");
+  return {run.seconds, run.peakBytes, {}};
 }
 
 fs::path FromUnix(std::string path) {
@@ -105,10 +99,13 @@ fs::path FromUnix(std::string path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window_bench QuibCleaner.exe|- quibclean.exe [folders]   (-: the console alone)\n");
+    std::fprintf(stderr,
+                 "usage: window_bench QuibCleaner.exe|- quibclean.exe [folders [rounds]]   (-: the console "
+                 "alone)\n");
     return 2;
   }
   if (argc > 3) kFolders = std::max(1, std::atoi(argv[3]));
+  const int rounds = std::max(1, argc > 4 ? std::atoi(argv[4]) : 3);
   kFindings = kFolders * kFilesPerFolder + kFolders + 1;  // files, their folders, the top folder
   const fs::path home = L"C:\\QuibBench";
   fs::remove_all(home);
@@ -118,23 +115,33 @@ int main(int argc, char** argv) {
   fs::copy_file(FromUnix(argv[2]), home / L"quibclean.exe");
   TickOnly(home / L"config.ini", {L"ScanUserTempFile"});
   CleanWithoutAsking(home / L"config.ini");
-  std::printf("%d files in %d folders of the temporary folder: %d findings\n", kFolders * kFilesPerFolder, kFolders,
-              kFindings);
+  std::printf("%d files in %d folders of the temporary folder: %d findings; %d rounds\n", kFolders * kFilesPerFolder,
+              kFolders, kFindings, rounds);
 
   MakeJunk();
-  Figure windowScan, windowClean, windowOneClick;
-  if (window) {
+  TimeConsoleRun(home / L"quibclean.exe", L"scan");  // the tree and the program warm
+  Runs windowScan, windowClean, windowOneClick, consoleScan, consoleClean;
+  auto runWindow = [&] {
     RunningProgram program;
-    if (!program.Start(home / L"QuibCleaner.exe")) return 1;
-    windowScan = TimeWindowRun(program, IDC_SCAN, kScanSummary);
-    windowClean = TimeWindowRun(program, IDC_CLEAN, kCleanSummary);
+    if (!program.Start(home / L"QuibCleaner.exe")) return false;
+    windowScan.Add(TimeWindowRun(program, IDC_SCAN, kScanSummary));
+    windowClean.Add(TimeWindowRun(program, IDC_CLEAN, kCleanSummary));
     MakeJunk();
-    windowOneClick = TimeWindowRun(program, IDC_ONE_CLICK, kCleanSummary);
+    windowOneClick.Add(TimeWindowRun(program, IDC_ONE_CLICK, kCleanSummary));
     program.Close(std::chrono::seconds(30));
+    MakeJunk();
+    return true;
+  };
+  auto runConsole = [&] {
+    consoleScan.Add(TimeConsoleRun(home / L"quibclean.exe", L"scan"));
+    consoleClean.Add(TimeConsoleRun(home / L"quibclean.exe", L"clean"));
+    MakeJunk();
+  };
+  for (int round = 0; round < rounds; ++round) {
+    if (window && round % 2 == 0 && !runWindow()) return 1;
+    runConsole();
+    if (window && round % 2 == 1 && !runWindow()) return 1;
   }
-  MakeJunk();
-  const Figure consoleScan = TimeConsoleRun(home / L"quibclean.exe", L"scan");
-  const Figure consoleClean = TimeConsoleRun(home / L"quibclean.exe", L"clean");
   fs::remove_all(Junk());
   fs::remove_all(home);
 
@@ -144,7 +151,10 @@ int main(int argc, char** argv) {
   Print("window: scan listing every finding", windowScan);
   Print("window: clean of what the scan listed", windowClean);
   Print("window: one-click clean", windowOneClick);
-  std::printf("window / console: scan %.2fx, one-click clean %.2fx\n", windowScan.seconds / consoleScan.seconds,
-              windowOneClick.seconds / consoleClean.seconds);
+  std::printf("window / console, round by round: scan ");
+  bench::PrintSpread(bench::RatiosOf(windowScan.seconds, consoleScan.seconds));
+  std::printf(", one-click clean ");
+  bench::PrintSpread(bench::RatiosOf(windowOneClick.seconds, consoleClean.seconds));
+  std::printf("\n");
   return 0;
 }

@@ -20,7 +20,7 @@ echo "run: checking the packages, the zh_CN locale and the Wine prefix (a few mi
 tools/setup.sh "$top/build"
 # Only what runs here is built: the two programs, and the benchmarks when asked for.
 targets=(QuibCleaner quibclean)
-[ "$benchmark" = 1 ] && targets+=(scan_bench window_bench cookie_bench)
+[ "$benchmark" = 1 ] && targets+=(scan_bench walk_probe window_bench cookie_bench)
 echo "run: building ${targets[*]}"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -65,6 +65,11 @@ fi
 if [ "$benchmark" = 1 ]; then
   echo "== benchmarks under Wine"
   tools/wine-run.sh build/windows/bench/scan_bench.exe
+  # quibclean's whole scan against the single-threaded walk with the probe, as processes.
+  for files in 20000 100000; do
+    tools/wine-run.sh build/windows/bench/scan_bench.exe --process "$top/build/windows/quibclean.exe" \
+      "$top/build/windows/bench/walk_probe.exe" "$files"
+  done
   tools/wine-run.sh build/windows/bench/cookie_bench.exe
   # The window against the console front end: 50,000 findings, a few minutes.
   tools/with-xvfb.sh bash -c '

@@ -141,8 +141,9 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // A one-click run: every file finding is deleted as soon as it has been reported,
   // through the write probe's handle, and counted in cleaned.left when it cannot be.
   bool deleteAsFound = false;
-  // Threads that probe a scan's files ahead of it (ProbeAhead); 0 probes each file on
-  // the worker as it comes, as the benchmark's single-threaded floor does.
+  // Threads that may probe a scan's files ahead of it (ProbeAhead), when that is the
+  // faster way (ProbeTuner); 0 probes each file on the worker as it comes, as the
+  // benchmark's single-threaded floor does.
   size_t probeThreads = ProbeAhead::ThreadCount();
   // The run the item is part of (stop request, running processes, events, log, registry
   // backup); none, and it reports and logs nothing and is never stopped. Set by the run.
@@ -210,6 +211,7 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
 
   std::vector<ScannedFolder> scannedFolders_;
   std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call
+  ProbeTuner probeTuner_{false};        // set for each ScanPath call
 };
 
 // Whether a running program keeps a file item from being scanned.

@@ -52,6 +52,7 @@ void ICleanerBase::ReportProgress(const std::wstring& path) {
 ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
   CheckPathSafety(path);
   NoteScannedFolder(path);
+  probeTuner_ = ProbeTuner(probeThreads > 0);
   const ScanOutcome outcome = ScanPattern(path);
   probes_.reset();
   return outcome;
@@ -122,7 +123,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
         ahead.push_back({entry.fullPath, false, size, entry.lastWrite,
-                         probeThreads ? Probes().Queue(entry.fullPath, size == 0) : 0});
+                         probeTuner_.Ahead() ? Probes().Queue(entry.fullPath, size == 0) : 0});
       } else if (entersFolders && !entry.isReparsePoint) {
         ahead.push_back({entry.fullPath, true, 0, entry.lastWrite, 0});
       }
@@ -138,6 +139,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       result =
           AccountFile(next.path, next.size, next.lastWrite,
                       next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
+      probeTuner_.Counted();
       continue;
     }
     subPattern.assign(next.path).append(L"\\").append(kAllFiles);

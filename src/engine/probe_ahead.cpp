@@ -78,3 +78,24 @@ void ProbeAhead::Run() {
     finished_.notify_all();
   }
 }
+
+void ProbeTuner::Counted(Clock::time_point now) {
+  if (!poolAllowed_) return;
+  const uint32_t length = phase_ == Phase::Chosen ? kChosenFiles : kTrialFiles;
+  if (++files_ < length) return;
+  switch (phase_) {
+    case Phase::TrialInline:
+      inlineTime_ = now - started_;
+      phase_ = Phase::TrialAhead;
+      break;
+    case Phase::TrialAhead:
+      aheadChosen_ = now - started_ < inlineTime_;
+      phase_ = Phase::Chosen;
+      break;
+    case Phase::Chosen:
+      phase_ = Phase::TrialInline;
+      break;
+  }
+  files_ = 0;
+  started_ = now;
+}

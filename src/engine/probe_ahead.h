@@ -10,6 +10,7 @@
 // happens on the pool's threads. A probe that is never taken (a stop) is closed unused.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -34,10 +35,8 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen);
 
 class ProbeAhead {
  public:
-  // How many threads a scan probes with: twice the machine's cores, at least 2 and at
-  // most 4. A probe mostly waits (under Wine on the server, on Windows on the disk and
-  // its filters): on two cores, 4 threads scanned 1.6-1.8 times as fast as probing
-  // inline, 2 threads 1.4 times; more than 4 gained nothing.
+  // How many threads a scan may probe with: twice the machine's cores, at least 2 and at
+  // most 4. More than 4 gained nothing where probing ahead pays at all (ProbeTuner).
   static size_t ThreadCount();
 
   ProbeAhead(size_t threads, bool keepOpen);
@@ -69,4 +68,39 @@ class ProbeAhead {
   uint64_t nextTicket_ = 1;
   bool closing_ = false;
   std::vector<std::thread> threads_;
+};
+
+// Whether a scan probes its next files ahead on the pool or inline, chosen by timing both.
+// Probing ahead pays where a probe waits (on a disk, on a file system filter, on a server
+// with a core of its own); where the probes compete for the same cores as the walk (under
+// Wine on two cores, its server's included) the pool costs more than it overlaps, and has
+// made a scan twice as slow as probing inline. So the scan times a trial of each way, goes
+// on the faster way for a while, and then tries both again, as the tree and the machine's
+// load change: never slower than inline by more than a trial's worth.
+class ProbeTuner {
+ public:
+  static constexpr uint32_t kTrialFiles = 128;    // each way, per trial
+  static constexpr uint32_t kChosenFiles = 4096;  // on the faster way, before the next trial
+
+  using Clock = std::chrono::steady_clock;
+  // With no pool to probe on, every file is probed inline.
+  explicit ProbeTuner(bool poolAllowed, Clock::time_point start = Clock::now())
+      : poolAllowed_(poolAllowed), started_(start) {}
+  // Whether the next file read ahead is queued for the pool.
+  bool Ahead() const {
+    return poolAllowed_ && (phase_ == Phase::TrialAhead || (phase_ == Phase::Chosen && aheadChosen_));
+  }
+  // A file has been accounted, at that time: the phase moves on once it has had its files.
+  void Counted(Clock::time_point now = Clock::now());
+  // The way the last trial chose; false before any.
+  bool AheadChosen() const { return aheadChosen_; }
+
+ private:
+  enum class Phase { TrialInline, TrialAhead, Chosen };
+  bool poolAllowed_;
+  Phase phase_ = Phase::TrialInline;
+  uint32_t files_ = 0;  // accounted in this phase
+  Clock::time_point started_;
+  Clock::duration inlineTime_{};
+  bool aheadChosen_ = false;
 };

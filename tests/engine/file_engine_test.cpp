@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 
+#include "engine/probe_ahead.h"
 #include "engine/protected_paths.h"
 #include "support/engine_fixture.h"
 
@@ -390,6 +392,33 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     }
   memory.Install();
   g_run.ClearStop();
+}
+
+// The scan probes ahead only while a trial finds it faster than inline, and tries both again
+// after a while; with no pool, always inline.
+TEST(ProbeTunerTest, TheFasterWayIsKeptUntilTheNextTrial) {
+  using namespace std::chrono_literals;
+  for (const bool aheadFaster : {true, false}) {
+    SCOPED_TRACE(aheadFaster ? "ahead faster" : "inline faster");
+    ProbeTuner::Clock::time_point now{};
+    ProbeTuner tuner(true, now);
+    auto count = [&](uint32_t files, std::chrono::microseconds each) {
+      for (uint32_t i = 0; i < files; ++i) tuner.Counted(now += each);
+    };
+    EXPECT_FALSE(tuner.Ahead()) << "the first trial is inline";
+    count(ProbeTuner::kTrialFiles, 20us);
+    EXPECT_TRUE(tuner.Ahead()) << "then ahead";
+    count(ProbeTuner::kTrialFiles, aheadFaster ? 10us : 40us);
+    EXPECT_EQ(tuner.Ahead(), aheadFaster);
+    EXPECT_EQ(tuner.AheadChosen(), aheadFaster);
+    count(ProbeTuner::kChosenFiles - 1, 20us);
+    EXPECT_EQ(tuner.Ahead(), aheadFaster) << "kept for a while";
+    count(1, 20us);
+    EXPECT_FALSE(tuner.Ahead()) << "then a trial again, inline first";
+  }
+  ProbeTuner none(false);
+  for (uint32_t i = 0; i < 2 * ProbeTuner::kTrialFiles; ++i) none.Counted();
+  EXPECT_FALSE(none.Ahead());
 }
 
 TEST(ProtectedPathTest, UserDataIsProtectedWhereverItLies) {
