@@ -694,7 +694,9 @@ TEST_F(QuibCleanTest, TheReportIsWrittenAnItemAtATime) {
     // Three items, the last lines; blocks of 16 KiB for the 3,000 findings of one item.
     EXPECT_LE(output.outWrites, 4u + output.out.size() / (16 << 10));
     EXPECT_NE(output.out.find("f2999.dat"), std::string::npos);
-    if (json) EXPECT_NO_THROW(nlohmann::json::parse(output.out));
+    if (json) {
+      EXPECT_NO_THROW(nlohmann::json::parse(output.out));
+    }
   }
 }
 
