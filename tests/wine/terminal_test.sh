@@ -55,11 +55,18 @@ PY
 
 in_pane clean --items user-temp --json ">'$work/clean.json'"
 # Pressed once the progress counts entries: the line is drawn as the run starts, before it
-# has deleted anything, and a stop then rightly deletes nothing.
-for _ in $(seq 1 300); do
-  tmux -L "$socket" capture-pane -p | grep -qE 'quibclean:.*[^0-9/][1-9][0-9]* (条|entries)' && break
+# has deleted anything, and a stop then rightly deletes nothing. Never pressed before: on a
+# loaded machine Wine can take many seconds to start, and a Ctrl+C that reaches the
+# starting script instead of the run leaves the clean to run to its end.
+counting=0
+for _ in $(seq 1 1200); do
+  if tmux -L "$socket" capture-pane -p | grep -qE 'quibclean:.*[^0-9/][1-9][0-9]* (条|entries)'; then
+    counting=1
+    break
+  fi
   sleep 0.1
 done
+[ "$counting" = 1 ] || fail "the clean's progress line never counted entries within 2 minutes"
 tmux -L "$socket" send-keys C-c
 timeout 300 tmux -L "$socket" wait-for ended || fail "the stopped clean did not end within 5 minutes"
 tmux -L "$socket" capture-pane -p -J -S - -E - >"$work/screen.txt"
