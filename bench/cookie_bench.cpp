@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const StoreSites sites = ReadStoreSites(store.wstring(), &keep);
     const auto scanned = std::chrono::steady_clock::now();
     std::vector<std::string> domains;
-    for (const CookieSite& site : sites.sites) domains.push_back(site.domain);
+    for (const CookieDetail& site : sites.sites) domains.push_back(site.domain);
     const SitesCleaned clean = CleanStoreSites(store.wstring(), domains, &keep);
     const auto cleaned = std::chrono::steady_clock::now();
     if (sites.refusal != platform::StoreRefusal::None || clean.refusal != platform::StoreRefusal::None) {

@@ -20,6 +20,15 @@ struct ProcessRun {
   size_t peakBytes = 0;
 };
 
+// A program named on the host's command line: a Unix path as Wine sees it (on Z:), a Windows
+// path as it is.
+inline std::filesystem::path FromUnix(std::string path) {
+  if (path.empty() || path[0] != '/') return std::filesystem::path(path);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return std::filesystem::path("Z:" + path);
+}
+
 inline size_t PeakMemory(HANDLE process) {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);

@@ -142,13 +142,6 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
   PrintRatio("quibclean scan / walk_probe", bench::RatiosOf(scans, walks));
   return 0;
 }
-
-std::filesystem::path FromUnix(std::string path) {
-  if (path.empty() || path[0] != '/') return std::filesystem::path(path);
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return std::filesystem::path("Z:" + path);
-}
 #endif
 
 }  // namespace
@@ -161,7 +154,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     platform::win32::Win32Platform system;
-    return CompareProcesses(FromUnix(argv[2]), FromUnix(argv[3]), argc > 4 ? std::atoi(argv[4]) : 20000,
+    return CompareProcesses(bench::FromUnix(argv[2]), bench::FromUnix(argv[3]), argc > 4 ? std::atoi(argv[4]) : 20000,
                             std::max(1, argc > 5 ? std::atoi(argv[5]) : 5));
 #else
     std::fprintf(stderr, "scan_bench: --process runs only on Windows (under Wine)\n");

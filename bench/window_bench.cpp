@@ -89,12 +89,6 @@ Figure TimeConsoleRun(const fs::path& exe, const wchar_t* command) {
   return {run.seconds, run.peakBytes, {}};
 }
 
-fs::path FromUnix(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return fs::path("Z:" + path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +105,8 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
   fs::create_directories(home);
   const bool window = std::string(argv[1]) != "-";
-  if (window) fs::copy_file(FromUnix(argv[1]), home / L"QuibCleaner.exe");
-  fs::copy_file(FromUnix(argv[2]), home / L"quibclean.exe");
+  if (window) fs::copy_file(bench::FromUnix(argv[1]), home / L"QuibCleaner.exe");
+  fs::copy_file(bench::FromUnix(argv[2]), home / L"quibclean.exe");
   TickOnly(home / L"config.ini", {L"ScanUserTempFile"});
   CleanWithoutAsking(home / L"config.ini");
   std::printf("%d files in %d folders of the temporary folder: %d findings; %d rounds\n", kFolders * kFilesPerFolder,

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The site a stored host belongs to; empty for one that is no host name.
+// The site a stored host is grouped under: its registrable domain, or a host that is no
+// host name by itself, so that nothing is hidden.
 std::string SiteOf(const std::wstring& host) {
   const std::string ascii = AsciiHost(host);
-  return ascii.empty() ? std::string() : RegistrableDomain(ascii);
+  return ascii.empty() ? platform::ToUtf8(host) : RegistrableDomain(ascii);
 }
 
 bool Kept(const KeepList* keep, const std::wstring& host) { return keep && keep->KeepsCookiesOf(AsciiHost(host)); }
@@ -26,13 +27,9 @@ bool IsPlainFile(const std::wstring& path) {
   return attributes && !(*attributes & (platform::kAttrDirectory | platform::kAttrReparsePoint));
 }
 
-Finding SiteFinding(const std::wstring& store, CookieSite site) {
-  CookieDetail detail;
-  detail.domain = std::move(site.domain);
-  detail.hosts = std::move(site.hosts);
-  detail.cookies = site.cookies;
-  detail.shown = ShownHost(detail.domain) + L" - " + store;
-  return Finding::CookieSite(store, std::move(detail));
+Finding SiteFinding(const std::wstring& store, CookieDetail site) {
+  site.shown = ShownHost(site.domain) + L" - " + store;
+  return Finding::CookieSite(store, std::move(site));
 }
 
 }  // namespace
@@ -45,15 +42,13 @@ StoreSites ReadStoreSites(const std::wstring& store, const KeepList* keep) {
     sites.detail = read.detail;
     return sites;
   }
-  std::map<std::string, CookieSite> byDomain;
+  std::map<std::string, CookieDetail> byDomain;
   for (const platform::CookieHost& host : read.hosts) {
     if (Kept(keep, host.host)) {
       sites.keptCookies += host.cookies;
       continue;
     }
-    // A host that is no host name is listed by itself, so that nothing is hidden.
-    const std::string site = SiteOf(host.host);
-    CookieSite& entry = byDomain[site.empty() ? platform::ToUtf8(host.host) : site];
+    CookieDetail& entry = byDomain[SiteOf(host.host)];
     entry.hosts.push_back(host.host);
     entry.cookies += host.cookies;
   }
@@ -69,8 +64,7 @@ SitesCleaned CleanStoreSites(const std::wstring& store, const std::vector<std::s
   if (read.refusal != platform::StoreRefusal::None) return {0, read.refusal, read.detail};
   std::vector<std::wstring> hosts;
   for (const platform::CookieHost& host : read.hosts) {
-    const std::string site = SiteOf(host.host);
-    const std::string domain = site.empty() ? platform::ToUtf8(host.host) : site;
+    const std::string domain = SiteOf(host.host);
     if (std::find(domains.begin(), domains.end(), domain) != domains.end() && !Kept(keep, host.host))
       hosts.push_back(host.host);
   }
@@ -129,7 +123,7 @@ void CCookieCleaner::ScanStore(const std::wstring& store) {
     return;
   }
   std::vector<Finding> listed;  // a one-click run's, cleaned once the store is read
-  for (CookieSite& site : read.sites) {
+  for (CookieDetail& site : read.sites) {
     Finding finding = SiteFinding(store, std::move(site));
     if (IsKept(finding)) continue;  // the store kept as a file, or the whole site
     ++siteCount;

@@ -12,15 +12,9 @@
 #include "engine/keep_list.h"
 #include "platform/cookie_stores.h"
 
-struct CookieSite {
-  std::string domain;               // registrable, in ASCII ("xn--" for an international name)
-  std::vector<std::wstring> hosts;  // as the store keys them
-  uint32_t cookies = 0;
-};
-
 struct StoreSites {
-  std::vector<CookieSite> sites;  // by domain
-  uint32_t keptCookies = 0;       // of hosts the keep-list keeps, left out
+  std::vector<CookieDetail> sites;  // by domain; their shown texts are the finding's to set
+  uint32_t keptCookies = 0;         // of hosts the keep-list keeps, left out
   // Set when the store was not read; nothing is listed then.
   platform::StoreRefusal refusal = platform::StoreRefusal::None;
   std::wstring detail;

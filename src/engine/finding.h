@@ -51,7 +51,7 @@ struct RegistryDetail {
   std::vector<BackedUpKey> backedUp;
 };
 
-// What only a cookie site has.
+// What only a cookie site has: its store's hosts grouped under one registrable domain.
 struct CookieDetail {
   std::string domain;               // registrable, in ASCII, as the keep-list compares it
   std::vector<std::wstring> hosts;  // as the store keys them

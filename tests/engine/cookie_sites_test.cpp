@@ -31,7 +31,7 @@ TEST_F(CookieSitesTest, HostsAreGroupedBySiteAndAKeptSiteIsNotListed) {
   StoreSites read = ReadStoreSites(kStore, nullptr);
   ASSERT_EQ(read.refusal, platform::StoreRefusal::None);
   std::map<std::string, uint32_t> cookies;
-  for (const CookieSite& site : read.sites) cookies[site.domain] = site.cookies;
+  for (const CookieDetail& site : read.sites) cookies[site.domain] = site.cookies;
   EXPECT_EQ(cookies,
             (std::map<std::string, uint32_t>{
                 {"bank.com.cn", 3}, {"example.com", 3}, {"notexample.com", 1}, {"xn--fsqu00a.xn--fiqs8s", 1}}));
