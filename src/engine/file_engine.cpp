@@ -9,10 +9,10 @@
 
 namespace {
 
-// Files probed ahead of the one in hand, in each folder being walked: enough to keep the
-// probing threads busy, few enough that a one-click run, which deletes through the
+// Entries read ahead of the one in hand, files and folders' ends alike: enough to keep
+// the probing threads busy, few enough that a one-click run, which deletes through the
 // probes' handles, holds only a few files open at a time.
-constexpr size_t kProbesAhead = 16;
+constexpr size_t kEntriesAhead = 32;
 
 constexpr std::wstring_view kPathSafetyMessage =
     L"清理工具检测到您的系统异常,为了避免因为异常误删系统文件清理工具被迫退出，给您带来的不便敬请谅解！谢谢！";
@@ -98,62 +98,105 @@ ScanOutcome ICleanerBase::ScanPattern(const std::wstring& path) {
 ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFolders) {
   auto find = platform::Files().FindFirst(pattern);
   if (!find) return kScanUsable;
-  // The entries are taken in the file system's order, a few read ahead of the one in
-  // hand so that their files' probes run meanwhile (ProbeAhead). Each entry is then
-  // accounted, and each folder scanned and listed after its contents, in that order:
-  // the order of the findings is the order of this loop, whoever probed the files.
-  struct Ahead {
-    std::wstring path;
-    bool isFolder;
-    uint32_t size;
-    uint64_t lastWrite;
-    uint64_t ticket;
+  // The walk reads the tree's entries a few ahead of the one in hand, across the ends of
+  // folders, so that the probes of the files about to be accounted run meanwhile
+  // (ProbeAhead) and the pool never drains where one folder ends and the next begins.
+  // What it reads is then accounted in the order read: each file in the file system's
+  // order, each folder's contents, then the folder. The findings' order is that of a
+  // depth-first walk, whoever probed the files.
+  struct Reading {  // an open folder of the read-ahead walk
+    std::unique_ptr<platform::IFindFile> find;
+    bool more = true;
+    bool holdsPassedOver = false;  // and so the folder, which cannot be emptied, is not listed
   };
+  struct Ahead {  // an entry read, or the end of a folder's entries
+    enum class Step { File, EnterFolder, LeaveFolder } step;
+    std::wstring path;
+    uint32_t size = 0;
+    uint64_t lastWrite = 0;
+    uint64_t ticket = 0;           // of a file queued for the pool
+    bool holdsPassedOver = false;  // of a folder left
+  };
+  struct Accounting {  // a folder being accounted
+    std::wstring path;
+    uint64_t lastWrite;
+    ScanOutcome result;  // of its last file, or failed once a folder in it failed
+  };
+  std::vector<Reading> reading;
+  reading.push_back({std::move(find)});
   std::deque<Ahead> ahead;
-  bool more = true;
-  bool holdsPassedOver = false;
+  std::wstring subPattern;
   auto readAhead = [&] {
-    for (; more && ahead.size() < kProbesAhead; more = find->Next()) {
-      const platform::FindEntry& entry = find->Entry();
-      if (entry.isDots || !IsPlainName(entry.Name())) continue;
-      if (PassesOver(entry.fullPath)) {
-        holdsPassedOver = true;  // and so the folder, which cannot be emptied, is not listed
+    while (!reading.empty() && ahead.size() < kEntriesAhead) {
+      Reading& folder = reading.back();
+      if (!folder.more) {
+        ahead.push_back({Ahead::Step::LeaveFolder, {}, 0, 0, 0, folder.holdsPassedOver});
+        reading.pop_back();  // its find handle closes before the folder is deleted
         continue;
       }
-      if (!entry.isFolder) {
+      const platform::FindEntry& entry = folder.find->Entry();
+      if (entry.isDots || !IsPlainName(entry.Name())) {
+        // neither listed nor entered
+      } else if (PassesOver(entry.fullPath)) {
+        folder.holdsPassedOver = true;
+      } else if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
-        ahead.push_back({entry.fullPath, false, size, entry.lastWrite,
-                         probeTuner_.Ahead() ? Probes().Queue(entry.fullPath, size == 0) : 0});
+        ahead.push_back({Ahead::Step::File, entry.fullPath, size, entry.lastWrite,
+                         probeTuner_.Ahead() ? Probes().Queue(entry.fullPath, size == 0) : 0, false});
       } else if (entersFolders && !entry.isReparsePoint) {
-        ahead.push_back({entry.fullPath, true, 0, entry.lastWrite, 0});
+        ahead.push_back({Ahead::Step::EnterFolder, entry.fullPath, 0, entry.lastWrite, 0, false});
+        subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
+        folder.more = folder.find->Next();
+        Reading sub{platform::Files().FindFirst(subPattern)};
+        sub.more = sub.find != nullptr;
+        reading.push_back(std::move(sub));  // folder is not used past here: the push may move it
+        continue;
       }
+      folder.more = folder.find->Next();
     }
   };
-  ScanOutcome result = kScanUsable;
-  std::wstring subPattern;
+  std::vector<Accounting> accounting{{pattern, 0, kScanUsable}};
+  auto listFolder = [&](const Accounting& folder) {
+    ++folderCount;
+    ListFinding(Finding::Folder(folder.path, folder.lastWrite));
+    if (deleteAsFound)
+      NoteDeletedAsFound(Finding::Folder(folder.path, folder.lastWrite),
+                         DeleteListed(folder.path, platform::EntryKind::Folder, 0));
+  };
   for (readAhead(); !ahead.empty(); readAhead()) {
-    if (StopRequested()) return kScanUsable;  // the probes not taken are closed unused
-    const Ahead next = std::move(ahead.front());
-    ahead.pop_front();
-    if (!next.isFolder) {
-      result =
-          AccountFile(next.path, next.size, next.lastWrite,
-                      next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
-      probeTuner_.Counted();
-      continue;
+    // A stop ends the walk at the next entry; a folder whose entries have all been
+    // accounted ends as usual first. The folders left part-way are listed as far as they
+    // got, and the probes not taken are closed unused.
+    if (StopRequested() && ahead.front().step != Ahead::Step::LeaveFolder) {
+      for (; accounting.size() > 1; accounting.pop_back()) listFolder(accounting.back());
+      return kScanUsable;
     }
-    subPattern.assign(next.path).append(L"\\").append(kAllFiles);
-    if (ScanFolder(subPattern, true) != kScanFailed) {
-      ++folderCount;
-      ListFinding(Finding::Folder(next.path, next.lastWrite));
-      if (deleteAsFound)
-        NoteDeletedAsFound(Finding::Folder(next.path, next.lastWrite),
-                           DeleteListed(next.path, platform::EntryKind::Folder, 0));
-    } else {
-      result = kScanFailed;
+    Ahead next = std::move(ahead.front());
+    ahead.pop_front();
+    switch (next.step) {
+      case Ahead::Step::File:
+        accounting.back().result =
+            AccountFile(next.path, next.size, next.lastWrite,
+                        next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
+        probeTuner_.Counted();
+        break;
+      case Ahead::Step::EnterFolder:
+        accounting.push_back({std::move(next.path), next.lastWrite, kScanUsable});
+        break;
+      case Ahead::Step::LeaveFolder: {
+        const Accounting folder = std::move(accounting.back());
+        const ScanOutcome outcome = next.holdsPassedOver ? kScanFailed : folder.result;
+        accounting.pop_back();
+        if (accounting.empty()) return outcome;  // the pattern's own folder
+        if (outcome != kScanFailed)
+          listFolder(folder);
+        else
+          accounting.back().result = kScanFailed;
+        break;
+      }
     }
   }
-  return holdsPassedOver ? kScanFailed : result;
+  return kScanUsable;  // not reached: the walk ends by leaving the pattern's folder
 }
 
 ProbeAhead& ICleanerBase::Probes() {
