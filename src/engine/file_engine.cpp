@@ -13,6 +13,8 @@ namespace {
 // the probing threads busy, few enough that a one-click run, which deletes through the
 // probes' handles, holds only a few files open at a time.
 constexpr size_t kEntriesAhead = 32;
+// A trial leaves out the files whose probes overlapped the other way's (ProbeTuner).
+static_assert(ProbeTuner::kOverlapFiles >= kEntriesAhead);
 
 constexpr std::wstring_view kPathSafetyMessage =
     L"清理工具检测到您的系统异常,为了避免因为异常误删系统文件清理工具被迫退出，给您带来的不便敬请谅解！谢谢！";
@@ -114,6 +116,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     std::wstring path;
     uint32_t size = 0;
     uint64_t lastWrite = 0;
+    ProbeTuner::Way way;           // a file's
     uint64_t ticket = 0;           // of a file queued for the pool
     bool holdsPassedOver = false;  // of a folder left
   };
@@ -130,7 +133,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     while (!reading.empty() && ahead.size() < kEntriesAhead) {
       Reading& folder = reading.back();
       if (!folder.more) {
-        ahead.push_back({Ahead::Step::LeaveFolder, {}, 0, 0, 0, folder.holdsPassedOver});
+        ahead.push_back({Ahead::Step::LeaveFolder, {}, 0, 0, {}, 0, folder.holdsPassedOver});
         reading.pop_back();  // its find handle closes before the folder is deleted
         continue;
       }
@@ -141,10 +144,11 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
         folder.holdsPassedOver = true;
       } else if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
-        ahead.push_back({Ahead::Step::File, entry.fullPath, size, entry.lastWrite,
-                         probeTuner_.Ahead() ? Probes().Queue(entry.fullPath, size == 0) : 0, false});
+        const ProbeTuner::Way way = probeTuner_.Next();
+        ahead.push_back({Ahead::Step::File, entry.fullPath, size, entry.lastWrite, way,
+                         way.ahead ? Probes().Queue(entry.fullPath, size == 0) : 0, false});
       } else if (entersFolders && !entry.isReparsePoint) {
-        ahead.push_back({Ahead::Step::EnterFolder, entry.fullPath, 0, entry.lastWrite, 0, false});
+        ahead.push_back({Ahead::Step::EnterFolder, entry.fullPath, 0, entry.lastWrite, {}, 0, false});
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
         folder.more = folder.find->Next();
         Reading sub{platform::Files().FindFirst(subPattern)};
@@ -178,7 +182,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
         accounting.back().result =
             AccountFile(next.path, next.size, next.lastWrite,
                         next.ticket ? Probes().Take(next.ticket) : ProbeFile(next.path, next.size == 0, deleteAsFound));
-        probeTuner_.Counted();
+        probeTuner_.Counted(next.way);
         break;
       case Ahead::Step::EnterFolder:
         accounting.push_back({std::move(next.path), next.lastWrite, kScanUsable});

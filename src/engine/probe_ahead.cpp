@@ -11,7 +11,7 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen) {
   return outcome;
 }
 
-size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(2 * size_t(std::thread::hardware_concurrency()), 2, 4); }
+size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4); }
 
 ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
   for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) threads_.emplace_back(&ProbeAhead::Run, this);
@@ -79,23 +79,60 @@ void ProbeAhead::Run() {
   }
 }
 
-void ProbeTuner::Counted(Clock::time_point now) {
-  if (!poolAllowed_) return;
-  const uint32_t length = phase_ == Phase::Chosen ? kChosenFiles : kTrialFiles;
-  if (++files_ < length) return;
+ProbeTuner::Way ProbeTuner::Next() {
+  using Timed = Way::Timed;
+  if (!poolAllowed_) return {};
+  const uint32_t index = read_++;
   switch (phase_) {
     case Phase::TrialInline:
-      inlineTime_ = now - started_;
-      phase_ = Phase::TrialAhead;
-      break;
+      if (read_ == kTrialFiles) Enter(Phase::TrialAhead);
+      return {false, index < kTimedFiles ? Timed::Trial : Timed::No};
     case Phase::TrialAhead:
-      aheadChosen_ = now - started_ < inlineTime_;
-      phase_ = Phase::Chosen;
-      break;
+      if (read_ == kTrialFiles) Enter(Phase::Deciding);
+      return {true, index >= kOverlapFiles ? Timed::Trial : Timed::No};
+    case Phase::Deciding:
+      return {true, Timed::No};
     case Phase::Chosen:
-      phase_ = Phase::TrialInline;
-      break;
+      if (read_ == kChosenFiles) Enter(Phase::TrialInline);
+      return {aheadChosen_, Timed::Chosen};
   }
-  files_ = 0;
-  started_ = now;
+  return {};
+}
+
+void ProbeTuner::Enter(Phase phase) {
+  phase_ = phase;
+  read_ = 0;
+  stretch_ = {};
+  stretchFiles_ = 0;
+}
+
+void ProbeTuner::Counted(Way way, Clock::time_point now) {
+  const Clock::duration took = now - lastCounted_;
+  lastCounted_ = now;
+  switch (way.timed) {
+    case Way::Timed::No:
+      return;
+    case Way::Timed::Chosen:
+      // Files read before a trial began are left out; otherwise each stretch of kTimedFiles is
+      // set against the trial's time of the way not chosen.
+      if (phase_ != Phase::Chosen) return;
+      stretch_ += took;
+      if (++stretchFiles_ < kTimedFiles) return;
+      if (stretch_ > notChosen_) {
+        Enter(Phase::TrialInline);
+      } else {
+        stretch_ = {};
+        stretchFiles_ = 0;
+      }
+      return;
+    case Way::Timed::Trial:
+      (way.ahead ? timedAhead_ : timedInline_) += took;
+      if (!way.ahead || ++countedAhead_ < kTimedFiles) return;
+      aheadChosen_ = timedAhead_ < timedInline_;
+      notChosen_ = aheadChosen_ ? timedInline_ : timedAhead_;
+      timedInline_ = timedAhead_ = {};
+      countedAhead_ = 0;
+      Enter(Phase::Chosen);
+      return;
+  }
 }

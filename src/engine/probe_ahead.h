@@ -35,8 +35,10 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen);
 
 class ProbeAhead {
  public:
-  // How many threads a scan may probe with: twice the machine's cores, at least 2 and at
-  // most 4. More than 4 gained nothing where probing ahead pays at all (ProbeTuner).
+  // How many threads a scan may probe with: one a core, at least 2 and at most 4. Under
+  // Wine on two cores, where a probe is work for a core rather than a wait, 2 threads
+  // scanned 20,000 files in 1.3-1.6 s and 4 in 2.3-2.6 s; more than 4 gained nothing
+  // where probing ahead pays at all (ProbeTuner).
   static size_t ThreadCount();
 
   ProbeAhead(size_t threads, bool keepOpen);
@@ -73,34 +75,56 @@ class ProbeAhead {
 // Whether a scan probes its next files ahead on the pool or inline, chosen by timing both.
 // Probing ahead pays where a probe waits (on a disk, on a file system filter, on a server
 // with a core of its own); where the probes compete for the same cores as the walk (under
-// Wine on two cores, its server's included) the pool costs more than it overlaps, and has
-// made a scan twice as slow as probing inline. So the scan times a trial of each way, goes
-// on the faster way for a while, and then tries both again, as the tree and the machine's
-// load change: never slower than inline by more than a trial's worth.
+// Wine on two cores, its server's included) the pool can cost more than it overlaps, and
+// has made a scan twice as slow as probing inline. Which is faster also changes as the
+// scan goes: under Wine a probe inline costs a tenth as much while the scan shares a core
+// with the server as when the two are on different cores, and the system moves them. So
+// the scan times a trial of each way and goes on the faster way, timing it as it goes; it
+// tries both again once the chosen way has become slower than the other was, and after a
+// while in any case.
+//
+// The way is chosen as a file is read, a few entries before it is accounted, so each file
+// carries the way it was read with (Way) and is timed by that, not by when it is
+// accounted. A file's time is the time between the accounting of the file before it and
+// its own. A trial leaves out the files whose probes overlapped the other way's: an inline
+// trial's last files, accounted while the ahead trial's first probes run on the pool, and
+// those first files themselves, probed before their turn came.
 class ProbeTuner {
  public:
-  static constexpr uint32_t kTrialFiles = 128;    // each way, per trial
-  static constexpr uint32_t kChosenFiles = 4096;  // on the faster way, before the next trial
+  static constexpr uint32_t kTrialFiles = 128;                          // read each way, per trial
+  static constexpr uint32_t kOverlapFiles = 32;                         // at least the files a scan reads ahead
+  static constexpr uint32_t kTimedFiles = kTrialFiles - kOverlapFiles;  // timed each way, and per stretch
+  static constexpr uint32_t kChosenFiles = 4096;  // read the chosen way at most, before the next trial
 
   using Clock = std::chrono::steady_clock;
+  // How one file is probed, and what its time counts in.
+  struct Way {
+    enum class Timed { No, Trial, Chosen };
+    bool ahead = false;
+    Timed timed = Timed::No;
+  };
   // With no pool to probe on, every file is probed inline.
   explicit ProbeTuner(bool poolAllowed, Clock::time_point start = Clock::now())
-      : poolAllowed_(poolAllowed), started_(start) {}
-  // Whether the next file read ahead is queued for the pool.
-  bool Ahead() const {
-    return poolAllowed_ && (phase_ == Phase::TrialAhead || (phase_ == Phase::Chosen && aheadChosen_));
-  }
-  // A file has been accounted, at that time: the phase moves on once it has had its files.
-  void Counted(Clock::time_point now = Clock::now());
+      : poolAllowed_(poolAllowed), lastCounted_(start) {}
+  // The way of the next file read.
+  Way Next();
+  // A file read with that way has been accounted, at that time.
+  void Counted(Way way, Clock::time_point now = Clock::now());
   // The way the last trial chose; false before any.
   bool AheadChosen() const { return aheadChosen_; }
 
  private:
-  enum class Phase { TrialInline, TrialAhead, Chosen };
+  // Deciding: the ahead trial has been read, not yet accounted; reading goes on ahead.
+  enum class Phase { TrialInline, TrialAhead, Deciding, Chosen };
+  void Enter(Phase phase);
   bool poolAllowed_;
   Phase phase_ = Phase::TrialInline;
-  uint32_t files_ = 0;  // accounted in this phase
-  Clock::time_point started_;
-  Clock::duration inlineTime_{};
+  uint32_t read_ = 0;  // files read in this phase
+  Clock::time_point lastCounted_;
+  Clock::duration timedInline_{}, timedAhead_{};  // of this trial
+  uint32_t countedAhead_ = 0;                     // timed files of the ahead trial accounted
   bool aheadChosen_ = false;
+  Clock::duration notChosen_{};  // the way not chosen, over kTimedFiles in its trial
+  Clock::duration stretch_{};    // the chosen way's, over the files of this stretch so far
+  uint32_t stretchFiles_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 #include "engine/probe_ahead.h"
 #include "engine/protected_paths.h"
@@ -394,31 +395,65 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
   g_run.ClearStop();
 }
 
-// The scan probes ahead only while a trial finds it faster than inline, and tries both again
-// after a while; with no pool, always inline.
-TEST(ProbeTunerTest, TheFasterWayIsKeptUntilTheNextTrial) {
+// The scan probes ahead only while a trial finds it faster than inline, tries both again
+// once the way chosen has become slower and after a while in any case; with no pool, always
+// inline. The tuner is driven as a scan drives it: each file read kOverlapFiles before it
+// is accounted, and taking the time of the way it was read with, but for an ahead file read
+// while inline ones were still being accounted, which the pool has probed meanwhile and so
+// takes no time of its own.
+TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
   using namespace std::chrono_literals;
-  for (const bool aheadFaster : {true, false}) {
-    SCOPED_TRACE(aheadFaster ? "ahead faster" : "inline faster");
+  using std::chrono::microseconds;
+  constexpr uint32_t kTrial = ProbeTuner::kTrialFiles, kLag = ProbeTuner::kOverlapFiles;
+  constexpr uint32_t kChosenFrom = 2 * kTrial + kLag, kChosenTo = kChosenFrom + ProbeTuner::kChosenFiles;
+  struct Case {
+    const char* name;
+    microseconds inlineEach, aheadEach;
+    bool aheadChosen;
+    microseconds inlineLater = inlineEach;  // from file 1,000 on
+  } cases[] = {
+      {"ahead faster", 20us, 10us, true},
+      {"inline faster", 20us, 40us, false},
+      {"ahead slower but for the files probed before their turn", 20us, 25us, false},
+      {"inline faster, then slower", 20us, 30us, false, 60us},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ProbeTuner::Clock::time_point now{};
     ProbeTuner tuner(true, now);
-    auto count = [&](uint32_t files, std::chrono::microseconds each) {
-      for (uint32_t i = 0; i < files; ++i) tuner.Counted(now += each);
+    std::deque<ProbeTuner::Way> lag;
+    std::vector<bool> ahead;  // the way of every file read, in order
+    uint32_t sinceInline = kLag;
+    for (uint32_t file = 0; file < kChosenTo + 1; ++file) {
+      lag.push_back(tuner.Next());
+      ahead.push_back(lag.back().ahead);
+      if (lag.size() <= kLag) continue;
+      const ProbeTuner::Way accounted = lag.front();
+      lag.pop_front();
+      sinceInline = accounted.ahead ? sinceInline + 1 : 0;
+      if (!accounted.ahead)
+        now += file < 1000 ? c.inlineEach : c.inlineLater;
+      else if (sinceInline > kLag)
+        now += c.aheadEach;
+      tuner.Counted(accounted, now);
+    }
+    auto all = [&](uint32_t from, uint32_t to, bool way) {
+      return std::all_of(ahead.begin() + from, ahead.begin() + to, [&](bool read) { return read == way; });
     };
-    EXPECT_FALSE(tuner.Ahead()) << "the first trial is inline";
-    count(ProbeTuner::kTrialFiles, 20us);
-    EXPECT_TRUE(tuner.Ahead()) << "then ahead";
-    count(ProbeTuner::kTrialFiles, aheadFaster ? 10us : 40us);
-    EXPECT_EQ(tuner.Ahead(), aheadFaster);
-    EXPECT_EQ(tuner.AheadChosen(), aheadFaster);
-    count(ProbeTuner::kChosenFiles - 1, 20us);
-    EXPECT_EQ(tuner.Ahead(), aheadFaster) << "kept for a while";
-    count(1, 20us);
-    EXPECT_FALSE(tuner.Ahead()) << "then a trial again, inline first";
+    EXPECT_TRUE(all(0, kTrial, false)) << "the first trial is inline";
+    EXPECT_TRUE(all(kTrial, kChosenFrom, true)) << "then ahead, until its last file has been accounted";
+    if (c.inlineLater == c.inlineEach) {
+      EXPECT_EQ(tuner.AheadChosen(), c.aheadChosen);
+      EXPECT_TRUE(all(kChosenFrom, kChosenTo, c.aheadChosen)) << "kept while it stays faster";
+      EXPECT_FALSE(ahead.back()) << "then a trial again, inline first";
+    } else {
+      EXPECT_TRUE(all(kChosenFrom, 1000, false));
+      EXPECT_TRUE(tuner.AheadChosen()) << "tried again once inline had slowed";
+      EXPECT_TRUE(all(1000 + 2 * ProbeTuner::kTimedFiles + 2 * kTrial + kLag, kChosenTo, true));
+    }
   }
   ProbeTuner none(false);
-  for (uint32_t i = 0; i < 2 * ProbeTuner::kTrialFiles; ++i) none.Counted();
-  EXPECT_FALSE(none.Ahead());
+  for (uint32_t i = 0; i < 2 * kTrial; ++i) EXPECT_FALSE(none.Next().ahead);
 }
 
 TEST(ProtectedPathTest, UserDataIsProtectedWhereverItLies) {
