@@ -77,7 +77,7 @@ class ProbeAhead {
 // with a core of its own); where the probes compete for the same cores as the walk (under
 // Wine on two cores, its server's included) the pool can cost more than it overlaps, and
 // has made a scan twice as slow as probing inline. Which is faster also changes as the
-// scan goes: under Wine a probe inline costs a tenth as much while the scan shares a core
+// scan goes: under Wine a probe inline costs a seventh as much while the scan shares a core
 // with the server as when the two are on different cores, and the system moves them. So
 // the scan times a trial of each way and goes on the faster way, timing it as it goes; it
 // tries both again once the chosen way has become slower than the other was, and after a
