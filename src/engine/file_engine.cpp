@@ -113,10 +113,10 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
   };
   struct Ahead {  // an entry read, or the end of a folder's entries
     enum class Step { File, EnterFolder, LeaveFolder } step;
-    std::wstring path;
+    std::wstring path{};
     uint32_t size = 0;
     uint64_t lastWrite = 0;
-    ProbeTuner::Way way;           // a file's
+    ProbeTuner::Way way{};         // a file's
     uint64_t ticket = 0;           // of a file queued for the pool
     bool holdsPassedOver = false;  // of a folder left
   };
@@ -133,7 +133,7 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
     while (!reading.empty() && ahead.size() < kEntriesAhead) {
       Reading& folder = reading.back();
       if (!folder.more) {
-        ahead.push_back({Ahead::Step::LeaveFolder, {}, 0, 0, {}, 0, folder.holdsPassedOver});
+        ahead.push_back({.step = Ahead::Step::LeaveFolder, .holdsPassedOver = folder.holdsPassedOver});
         reading.pop_back();  // its find handle closes before the folder is deleted
         continue;
       }
@@ -145,10 +145,14 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       } else if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
         const ProbeTuner::Way way = probeTuner_.Next();
-        ahead.push_back({Ahead::Step::File, entry.fullPath, size, entry.lastWrite, way,
-                         way.ahead ? Probes().Queue(entry.fullPath, size == 0) : 0, false});
+        ahead.push_back({.step = Ahead::Step::File,
+                         .path = entry.fullPath,
+                         .size = size,
+                         .lastWrite = entry.lastWrite,
+                         .way = way,
+                         .ticket = way.ahead ? Probes().Queue(entry.fullPath, size == 0) : 0});
       } else if (entersFolders && !entry.isReparsePoint) {
-        ahead.push_back({Ahead::Step::EnterFolder, entry.fullPath, 0, entry.lastWrite, {}, 0, false});
+        ahead.push_back({.step = Ahead::Step::EnterFolder, .path = entry.fullPath, .lastWrite = entry.lastWrite});
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
         folder.more = folder.find->Next();
         Reading sub{platform::Files().FindFirst(subPattern)};
