@@ -60,28 +60,27 @@ struct Tree {
   size_t Entries() const { return size_t(Files()) + kTopFolders * (kSubFolders + 1); }
 };
 
-#ifdef _WIN32
-void MakeTree(const Tree& tree) {
-  for (int t = 0; t < kTopFolders; ++t)
-    for (int s = 0; s < kSubFolders; ++s) {
-      const std::filesystem::path folder =
-          std::filesystem::path(tree.root) / (L"top" + std::to_wstring(t)) / (L"sub" + std::to_wstring(s));
-      std::filesystem::create_directories(folder);
-      for (int f = 0; f < tree.perFolder; ++f)
-        std::ofstream(folder / (L"junk" + std::to_wstring(f) + L".tmp")) << "0123456789";
-    }
-}
-#else
+#ifndef _WIN32
 platform::memory::MemoryPlatform* g_memory = nullptr;
+#endif
+
 void MakeTree(const Tree& tree) {
   for (int t = 0; t < kTopFolders; ++t)
     for (int s = 0; s < kSubFolders; ++s) {
       const std::wstring folder = tree.root + L"\\top" + std::to_wstring(t) + L"\\sub" + std::to_wstring(s);
-      for (int f = 0; f < tree.perFolder; ++f)
-        g_memory->files.AddFile(folder + L"\\junk" + std::to_wstring(f) + L".tmp", 10);
+#ifdef _WIN32
+      std::filesystem::create_directories(folder);
+#endif
+      for (int f = 0; f < tree.perFolder; ++f) {
+        const std::wstring file = folder + L"\\junk" + std::to_wstring(f) + L".tmp";
+#ifdef _WIN32
+        std::ofstream(std::filesystem::path(file)) << "0123456789";
+#else
+        g_memory->files.AddFile(file, 10);
+#endif
+      }
     }
 }
-#endif
 
 void PrintRate(const char* what, int files, const bench::Spread& seconds) {
   std::printf("  %-20s %9.0f files/s (%.0f - %.0f)", what, files / seconds.median, files / seconds.high,
@@ -196,7 +195,8 @@ int main(int argc, char** argv) {
   enum Variant { kWalk, kProbe, kInline, kAhead, kVariants };
   for (int round = 0; round < rounds; ++round) {
     for (int turn = 0; turn < kVariants; ++turn) {
-      switch (Variant((round + turn) % kVariants)) {
+      const auto variant = Variant((round + turn) % kVariants);
+      switch (variant) {
         case kWalk:
           walkTimes.push_back(bench::Seconds([&] { walked = bench::BareWalk(pattern, false); }));
           break;
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
           break;
         case kInline:
         case kAhead: {
-          const bool ahead = (round + turn) % kVariants == kAhead;
+          const bool ahead = variant == kAhead;
           cleaner.ResetCounters();
           cleaner.probeThreads = ahead ? ProbeAhead::ThreadCount() : 0;
           (ahead ? aheadTimes : inlineTimes).push_back(bench::Seconds([&] { cleaner.ScanPath(pattern); }));

@@ -756,15 +756,15 @@ class ScanReport : public FindingSink {
       // it found nothing.
       const std::wstring totals = label.rfind(item.title, 0) == 0 ? label.substr(item.title.size()) : label;
       if (!totals.empty()) Out("    " + Utf8(totals) + "\n");
-      return output_.Flush();  // a whole item at a time
+    } else {
+      std::string status;
+      const nlohmann::json state = ItemStatusJson(item, false);
+      for (const auto& [name, value] : state.items())
+        status += ",\n      " + nlohmann::json(name).dump() + ": " + value.dump();
+      Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(Utf8(label)).dump() +
+          status + ",\n      \"found\": " + FoundJson(item).dump() + "\n    }");
     }
-    std::string status;
-    const nlohmann::json state = ItemStatusJson(item, false);
-    for (const auto& [name, value] : state.items())
-      status += ",\n      " + nlohmann::json(name).dump() + ": " + value.dump();
-    Out(std::string(findings_ ? "\n      " : "") + "],\n      \"label\": " + nlohmann::json(Utf8(label)).dump() +
-        status + ",\n      \"found\": " + FoundJson(item).dump() + "\n    }");
-    output_.Flush();
+    output_.Flush();  // a whole item at a time
   }
   // Writes the text, after the document's head when it is the first.
   void Out(const std::string& text) {
