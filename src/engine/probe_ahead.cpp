@@ -84,17 +84,17 @@ ProbeTuner::Way ProbeTuner::Next() {
   if (!poolAllowed_) return {};
   const uint32_t index = read_++;
   switch (phase_) {
-    case Phase::TrialInline:
-      if (read_ == kTrialFiles) Enter(Phase::TrialAhead);
-      return {false, index < kTimedFiles ? Timed::Trial : Timed::No};
     case Phase::TrialAhead:
-      if (read_ == kTrialFiles) Enter(Phase::Deciding);
+      if (read_ == kTrialFiles) Enter(Phase::TrialInline);
       return {true, index >= kOverlapFiles ? Timed::Trial : Timed::No};
+    case Phase::TrialInline:
+      if (read_ == kTrialFiles) Enter(Phase::Deciding);
+      return {false, index < kTimedFiles ? Timed::Trial : Timed::No};
     case Phase::Deciding:
       return {true, Timed::No};
     case Phase::Chosen:
-      if (read_ == kChosenFiles) Enter(Phase::TrialInline);
-      return {aheadChosen_, Timed::Chosen};
+      if (read_ == kChosenFiles) Enter(Phase::TrialAhead);
+      return {aheadChosen_, readThisWay_++ >= kOverlapFiles ? Timed::Chosen : Timed::No};
   }
   return {};
 }
@@ -102,6 +102,7 @@ ProbeTuner::Way ProbeTuner::Next() {
 void ProbeTuner::Enter(Phase phase) {
   phase_ = phase;
   read_ = 0;
+  readThisWay_ = 0;
   stretch_ = {};
   stretchFiles_ = 0;
 }
@@ -113,25 +114,27 @@ void ProbeTuner::Counted(Way way, Clock::time_point now) {
     case Way::Timed::No:
       return;
     case Way::Timed::Chosen:
-      // Files read before a trial began are left out; otherwise each stretch of kTimedFiles is
-      // set against the trial's time of the way not chosen.
-      if (phase_ != Phase::Chosen) return;
+      // Files read before a trial began, or before the way last changed, are left out;
+      // otherwise each stretch of kTimedFiles is set against the other way's last time.
+      if (phase_ != Phase::Chosen || way.ahead != aheadChosen_) return;
       stretch_ += took;
       if (++stretchFiles_ < kTimedFiles) return;
       if (stretch_ > notChosen_) {
-        Enter(Phase::TrialInline);
-      } else {
-        stretch_ = {};
-        stretchFiles_ = 0;
+        // The other way, without a trial: this stretch has just timed the way it leaves.
+        aheadChosen_ = !aheadChosen_;
+        notChosen_ = stretch_;
+        readThisWay_ = 0;
       }
+      stretch_ = {};
+      stretchFiles_ = 0;
       return;
     case Way::Timed::Trial:
       (way.ahead ? timedAhead_ : timedInline_) += took;
-      if (!way.ahead || ++countedAhead_ < kTimedFiles) return;
+      if (way.ahead || ++countedInline_ < kTimedFiles) return;
       aheadChosen_ = timedAhead_ < timedInline_;
       notChosen_ = aheadChosen_ ? timedInline_ : timedAhead_;
       timedInline_ = timedAhead_ = {};
-      countedAhead_ = 0;
+      countedInline_ = 0;
       Enter(Phase::Chosen);
       return;
   }

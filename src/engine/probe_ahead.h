@@ -80,21 +80,25 @@ class ProbeAhead {
 // scan goes: under Wine a probe inline costs a seventh as much while the scan shares a core
 // with the server as when the two are on different cores, and the system moves them. So
 // the scan times a trial of each way and goes on the faster way, timing it as it goes; it
-// tries both again once the chosen way has become slower than the other was, and after a
-// while in any case.
+// changes to the other way once the chosen one has become slower than the other was, and
+// tries both again after a while.
+//
+// A trial probes ahead first. A scan that began with inline probes found them fast, before
+// the pool had ever run, and chose them; the pool's first run had ended that spell, and
+// inline was slower from its first stretch on.
 //
 // The way is chosen as a file is read, a few entries before it is accounted, so each file
 // carries the way it was read with (Way) and is timed by that, not by when it is
 // accounted. A file's time is the time between the accounting of the file before it and
-// its own. A trial leaves out the files whose probes overlapped the other way's: an inline
-// trial's last files, accounted while the ahead trial's first probes run on the pool, and
-// those first files themselves, probed before their turn came.
+// its own. The files whose probes overlapped the other way's are left out: the first files
+// read ahead after inline ones, probed before their turn came, and the inline files
+// accounted while the pool probes the next way's.
 class ProbeTuner {
  public:
   static constexpr uint32_t kTrialFiles = 128;                          // read each way, per trial
   static constexpr uint32_t kOverlapFiles = 32;                         // at least the files a scan reads ahead
   static constexpr uint32_t kTimedFiles = kTrialFiles - kOverlapFiles;  // timed each way, and per stretch
-  static constexpr uint32_t kChosenFiles = 4096;  // read the chosen way at most, before the next trial
+  static constexpr uint32_t kChosenFiles = 4096;                        // read after a trial, before the next
 
   using Clock = std::chrono::steady_clock;
   // How one file is probed, and what its time counts in.
@@ -114,17 +118,18 @@ class ProbeTuner {
   bool AheadChosen() const { return aheadChosen_; }
 
  private:
-  // Deciding: the ahead trial has been read, not yet accounted; reading goes on ahead.
-  enum class Phase { TrialInline, TrialAhead, Deciding, Chosen };
+  // Deciding: the inline trial has been read, not yet accounted; reading goes on ahead.
+  enum class Phase { TrialAhead, TrialInline, Deciding, Chosen };
   void Enter(Phase phase);
   bool poolAllowed_;
-  Phase phase_ = Phase::TrialInline;
-  uint32_t read_ = 0;  // files read in this phase
+  Phase phase_ = Phase::TrialAhead;
+  uint32_t read_ = 0;         // files read in this phase
+  uint32_t readThisWay_ = 0;  // files read since the chosen way last changed
   Clock::time_point lastCounted_;
   Clock::duration timedInline_{}, timedAhead_{};  // of this trial
-  uint32_t countedAhead_ = 0;                     // timed files of the ahead trial accounted
+  uint32_t countedInline_ = 0;                    // timed files of the inline trial accounted
   bool aheadChosen_ = false;
-  Clock::duration notChosen_{};  // the way not chosen, over kTimedFiles in its trial
+  Clock::duration notChosen_{};  // the way not chosen, over kTimedFiles, as last timed
   Clock::duration stretch_{};    // the chosen way's, over the files of this stretch so far
   uint32_t stretchFiles_ = 0;
 };

@@ -395,27 +395,32 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
   g_run.ClearStop();
 }
 
-// The scan probes ahead only while a trial finds it faster than inline, tries both again
-// once the way chosen has become slower and after a while in any case; with no pool, always
-// inline. The tuner is driven as a scan drives it: each file read kOverlapFiles before it
-// is accounted, and taking the time of the way it was read with, but for an ahead file read
-// while inline ones were still being accounted, which the pool has probed meanwhile and so
-// takes no time of its own.
+// The scan probes ahead only while a trial finds it faster than inline, changes way once
+// the way chosen has become slower than the other was, and tries both again after a while;
+// with no pool, always inline. The tuner is driven as a scan drives it: each file read
+// kOverlapFiles before it is accounted, and taking the time of the way it was read with, but
+// for an ahead file read while inline ones were still being accounted, which the pool has
+// probed meanwhile and so takes no time of its own.
 TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
   using namespace std::chrono_literals;
   using std::chrono::microseconds;
   constexpr uint32_t kTrial = ProbeTuner::kTrialFiles, kLag = ProbeTuner::kOverlapFiles;
-  constexpr uint32_t kChosenFrom = 2 * kTrial + kLag, kChosenTo = kChosenFrom + ProbeTuner::kChosenFiles;
+  constexpr uint32_t kChosenFrom = 2 * kTrial, kChosenTo = kChosenFrom + ProbeTuner::kChosenFiles;
+  constexpr uint32_t kChange = 1000;                                               // where a case's times change
+  constexpr uint32_t kChanged = kChange + 2 * ProbeTuner::kTimedFiles + 2 * kLag;  // the way changed by then
+  constexpr uint32_t kEnd = kChosenTo + 2 * kTrial + ProbeTuner::kTimedFiles;
   struct Case {
     const char* name;
     microseconds inlineEach, aheadEach;
     bool aheadChosen;
-    microseconds inlineLater = inlineEach;  // from file 1,000 on
+    microseconds inlineLater = inlineEach, aheadLater = aheadEach;  // from file kChange on
   } cases[] = {
       {"ahead faster", 20us, 10us, true},
       {"inline faster", 20us, 40us, false},
+      // the second trial follows inline files: it fails if it times the ahead files probed meanwhile
       {"ahead slower but for the files probed before their turn", 20us, 25us, false},
       {"inline faster, then slower", 20us, 30us, false, 60us},
+      {"ahead faster, then slower", 20us, 10us, true, 20us, 40us},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,32 +429,33 @@ TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
     std::deque<ProbeTuner::Way> lag;
     std::vector<bool> ahead;  // the way of every file read, in order
     uint32_t sinceInline = kLag;
-    for (uint32_t file = 0; file < kChosenTo + 1; ++file) {
+    for (uint32_t file = 0; file < kEnd; ++file) {
       lag.push_back(tuner.Next());
       ahead.push_back(lag.back().ahead);
       if (lag.size() <= kLag) continue;
       const ProbeTuner::Way accounted = lag.front();
       lag.pop_front();
       sinceInline = accounted.ahead ? sinceInline + 1 : 0;
+      const bool later = file >= kChange;
       if (!accounted.ahead)
-        now += file < 1000 ? c.inlineEach : c.inlineLater;
+        now += later ? c.inlineLater : c.inlineEach;
       else if (sinceInline > kLag)
-        now += c.aheadEach;
+        now += later ? c.aheadLater : c.aheadEach;
       tuner.Counted(accounted, now);
     }
     auto all = [&](uint32_t from, uint32_t to, bool way) {
       return std::all_of(ahead.begin() + from, ahead.begin() + to, [&](bool read) { return read == way; });
     };
-    EXPECT_TRUE(all(0, kTrial, false)) << "the first trial is inline";
-    EXPECT_TRUE(all(kTrial, kChosenFrom, true)) << "then ahead, until its last file has been accounted";
-    if (c.inlineLater == c.inlineEach) {
-      EXPECT_EQ(tuner.AheadChosen(), c.aheadChosen);
+    EXPECT_TRUE(all(0, kTrial, true)) << "the first trial probes ahead";
+    EXPECT_TRUE(all(kTrial, kChosenFrom, false)) << "then inline";
+    if (c.inlineLater == c.inlineEach && c.aheadLater == c.aheadEach) {
       EXPECT_TRUE(all(kChosenFrom, kChosenTo, c.aheadChosen)) << "kept while it stays faster";
-      EXPECT_FALSE(ahead.back()) << "then a trial again, inline first";
+      EXPECT_TRUE(all(kChosenTo, kChosenTo + kTrial, true)) << "then a trial again";
+      EXPECT_TRUE(all(kChosenTo + kTrial, kChosenTo + 2 * kTrial, false));
+      EXPECT_TRUE(all(kChosenTo + 2 * kTrial, kEnd, c.aheadChosen)) << "which chooses the same";
     } else {
-      EXPECT_TRUE(all(kChosenFrom, 1000, false));
-      EXPECT_TRUE(tuner.AheadChosen()) << "tried again once inline had slowed";
-      EXPECT_TRUE(all(1000 + 2 * ProbeTuner::kTimedFiles + 2 * kTrial + kLag, kChosenTo, true));
+      EXPECT_TRUE(all(kChosenFrom, kChange, c.aheadChosen));
+      EXPECT_TRUE(all(kChanged, kChosenTo, !c.aheadChosen)) << "the other way once the chosen one had slowed";
     }
   }
   ProbeTuner none(false);
