@@ -4,14 +4,15 @@
 // one-click scan that deletes every entry as it is reported; and the clean of a scan's
 // findings, one checked deletion each.
 // Usage: scan_bench [files [rounds]]
-//        scan_bench --process quibclean.exe walk_probe.exe [files [pairs]]   (Windows only)
+//        scan_bench --process quibclean.exe walk_probe.exe [files[,files...] [rounds]]   (Windows only)
 // The tree is walked once before any timing, so that every variant finds it as warm. The
 // variants then take turns, round by round, each round in another order, and each is
 // reported as its median with the lowest and highest of its rounds; a ratio is taken in
 // each round and reported the same way. Under Wine runs vary by up to 30 %: it is the
 // spread that says whether a difference is one.
 // With --process, quibclean.exe scan of the temporary folder and walk_probe.exe of the
-// same folder run as whole processes, alternated, as a user would run them.
+// same folder run as whole processes, alternated, as a user would run them, on a tree of
+// each size given, the sizes alternated too.
 // Natively it runs on the in-memory platform, under Wine on the real file system.
 #include <algorithm>
 #include <cstdio>
@@ -94,9 +95,12 @@ void PrintRatio(const char* what, const bench::Spread& ratio) {
 
 #ifdef _WIN32
 // quibclean.exe scan of the temporary folder against walk_probe.exe of it, whole processes,
-// in pairs that alternate which goes first.
-int CompareProcesses(const std::filesystem::path& quibclean, const std::filesystem::path& walkProbe, int files,
-                     int pairs) {
+// for each tree size in turn. A round runs both programs on every size, the sizes and the
+// programs each round in the other order, and only the tree in hand lies in the temporary
+// folder (the others wait outside it), so that the sizes are compared in the same minutes
+// of the machine rather than in runs of their own.
+int CompareProcesses(const std::filesystem::path& quibclean, const std::filesystem::path& walkProbe,
+                     const std::vector<int>& sizes, int rounds) {
   namespace fs = std::filesystem;
   const fs::path home = L"C:\\QuibBench";
   fs::remove_all(home);
@@ -104,41 +108,73 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
   fs::copy_file(quibclean, home / L"quibclean.exe");
   fs::copy_file(walkProbe, home / L"walk_probe.exe");
   const std::wstring temp = platform::System().TempPath();
-  Tree tree{temp + L"quib-bench", std::max(1, files / (kTopFolders * kSubFolders))};
-  MakeTree(tree);
   const std::wstring walkFolder = temp.back() == L'\\' ? temp.substr(0, temp.size() - 1) : temp;
+  struct Size {
+    Tree tree;
+    fs::path waiting;  // where the tree lies while another is timed
+    std::vector<double> scans, walks;
+    size_t scanPeak = 0;
+  };
+  std::vector<Size> timed;
+  for (const int files : sizes) {
+    Size& size = timed.emplace_back();
+    size.tree = {temp + L"quib-bench", std::max(1, files / (kTopFolders * kSubFolders))};
+    size.waiting = home / (L"waiting" + std::to_wstring(timed.size()));
+    MakeTree(size.tree);
+    fs::rename(fs::path(size.tree.root), size.waiting);
+  }
   auto runScan = [&] { return bench::RunProcess(home / L"quibclean.exe", L"scan --quiet --items ScanUserTempFile"); };
   auto runWalk = [&] { return bench::RunProcess(home / L"walk_probe.exe", L"\"" + walkFolder + L"\""); };
-  runScan(), runWalk();  // the tree and both programs warm
-  std::vector<double> scans, walks;
-  size_t scanPeak = 0;
-  for (int pair = 0; pair < pairs; ++pair) {
-    const bool scanFirst = pair % 2 == 0;
-    const bench::ProcessRun first = scanFirst ? runScan() : runWalk();
-    const bench::ProcessRun second = scanFirst ? runWalk() : runScan();
-    const bench::ProcessRun& scanned = scanFirst ? first : second;
-    const bench::ProcessRun& walked = scanFirst ? second : first;
-    if (!scanned.started || !walked.started || scanned.exitCode != 0 || walked.exitCode != 0) {
-      std::printf("a program did not run to its end (quibclean exit %lu, walk_probe exit %lu)\n", scanned.exitCode,
-                  walked.exitCode);
-      return 1;
+  bool ran = true;
+  for (int round = -1; round < rounds && ran; ++round) {  // round -1: the trees and both programs warm
+    const bool reversed = round % 2 != 0;
+    for (size_t turn = 0; turn < timed.size() && ran; ++turn) {
+      Size& size = timed[reversed ? timed.size() - 1 - turn : turn];
+      fs::rename(size.waiting, fs::path(size.tree.root));
+      const bench::ProcessRun first = reversed ? runWalk() : runScan();
+      const bench::ProcessRun second = reversed ? runScan() : runWalk();
+      fs::rename(fs::path(size.tree.root), size.waiting);
+      const bench::ProcessRun& scanned = reversed ? second : first;
+      const bench::ProcessRun& walked = reversed ? first : second;
+      ran = scanned.started && walked.started && scanned.exitCode == 0 && walked.exitCode == 0;
+      if (!ran)
+        std::printf("a program did not run to its end (quibclean exit %lu, walk_probe exit %lu)\n", scanned.exitCode,
+                    walked.exitCode);
+      if (ran && round >= 0) {
+        size.scans.push_back(scanned.seconds);
+        size.walks.push_back(walked.seconds);
+        size.scanPeak = std::max(size.scanPeak, scanned.peakBytes);
+      }
     }
-    scans.push_back(scanned.seconds);
-    walks.push_back(walked.seconds);
-    scanPeak = std::max(scanPeak, scanned.peakBytes);
   }
-  fs::remove_all(fs::path(tree.root));
   fs::remove_all(home);
-  const bench::Spread scan = bench::SpreadOf(scans), walk = bench::SpreadOf(walks);
+  if (!ran) return 1;
   std::printf(
-      "whole processes on the Win32 file system: %d files in %d folders of the temporary folder, "
-      "medians of %d alternated pairs (lowest - highest)\n",
-      tree.Files(), kTopFolders * (kSubFolders + 1), pairs);
-  std::printf("  quibclean scan       %8.3f s (%.3f - %.3f)  %6.1f us/file  peak %.1f MB\n", scan.median, scan.low,
-              scan.high, scan.median * 1e6 / tree.Files(), double(scanPeak) / 1048576.0);
-  std::printf("  walk_probe           %8.3f s (%.3f - %.3f)  %6.1f us/file\n", walk.median, walk.low, walk.high,
-              walk.median * 1e6 / tree.Files());
-  PrintRatio("quibclean scan / walk_probe", bench::RatiosOf(scans, walks));
+      "whole processes on the Win32 file system: quibclean scan of the temporary folder and walk_probe of it, "
+      "each tree in turn; medians of %d rounds (lowest - highest)\n",
+      rounds);
+  for (const Size& size : timed) {
+    const bench::Spread scan = bench::SpreadOf(size.scans), walk = bench::SpreadOf(size.walks);
+    const int files = size.tree.Files();
+    std::printf("  %d files in %d folders\n", files, kTopFolders * (kSubFolders + 1));
+    std::printf("    quibclean scan     %8.3f s (%.3f - %.3f)  %6.1f us/file  peak %.1f MB\n", scan.median, scan.low,
+                scan.high, scan.median * 1e6 / files, double(size.scanPeak) / 1048576.0);
+    std::printf("    walk_probe         %8.3f s (%.3f - %.3f)  %6.1f us/file\n", walk.median, walk.low, walk.high,
+                walk.median * 1e6 / files);
+    PrintRatio("  quibclean scan / walk_probe", bench::RatiosOf(size.scans, size.walks));
+  }
+  // quibclean's time a file at each size against the largest size's, round by round.
+  const Size& largest = *std::max_element(timed.begin(), timed.end(),
+                                          [](const Size& a, const Size& b) { return a.tree.Files() < b.tree.Files(); });
+  for (const Size& size : timed) {
+    if (&size == &largest) continue;
+    std::vector<double> perFile;
+    for (size_t round = 0; round < size.scans.size(); ++round)
+      perFile.push_back(size.scans[round] / size.tree.Files() / (largest.scans[round] / largest.tree.Files()));
+    char what[96];
+    std::snprintf(what, sizeof(what), "quibclean a file, %d files / %d files", size.tree.Files(), largest.tree.Files());
+    PrintRatio(what, bench::SpreadOf(perFile));
+  }
   return 0;
 }
 #endif
@@ -148,12 +184,18 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--process") == 0) {
 #ifdef _WIN32
-    if (argc < 4) {
-      std::fprintf(stderr, "usage: scan_bench --process quibclean.exe walk_probe.exe [files [pairs]]\n");
+    std::vector<int> sizes;
+    for (std::string list = argc > 4 ? argv[4] : "20000"; !list.empty();) {
+      const size_t comma = list.find(',');
+      sizes.push_back(std::atoi(list.substr(0, comma).c_str()));
+      list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
+    if (argc < 4 || std::any_of(sizes.begin(), sizes.end(), [](int files) { return files <= 0; })) {
+      std::fprintf(stderr, "usage: scan_bench --process quibclean.exe walk_probe.exe [files[,files...] [rounds]]\n");
       return 2;
     }
     platform::win32::Win32Platform system;
-    return CompareProcesses(bench::FromUnix(argv[2]), bench::FromUnix(argv[3]), argc > 4 ? std::atoi(argv[4]) : 20000,
+    return CompareProcesses(bench::FromUnix(argv[2]), bench::FromUnix(argv[3]), sizes,
                             std::max(1, argc > 5 ? std::atoi(argv[5]) : 5));
 #else
     std::fprintf(stderr, "scan_bench: --process runs only on Windows (under Wine)\n");
