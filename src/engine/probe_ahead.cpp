@@ -129,10 +129,15 @@ void ProbeTuner::Counted(Way way, Clock::time_point now) {
       stretchFiles_ = 0;
       return;
     case Way::Timed::Trial:
+      if (phase_ == Phase::Chosen) return;  // read before an inline trial ended early
       (way.ahead ? timedAhead_ : timedInline_) += took;
-      if (way.ahead || ++countedInline_ < kTimedFiles) return;
+      if (way.ahead) return;
+      ++countedInline_;
+      // The inline trial ends as soon as it cannot win: its files so far have taken longer
+      // than all the ahead trial's. Inline is then timed as if over kTimedFiles.
+      if (countedInline_ < kTimedFiles && timedInline_ <= timedAhead_) return;
       aheadChosen_ = timedAhead_ < timedInline_;
-      notChosen_ = aheadChosen_ ? timedInline_ : timedAhead_;
+      notChosen_ = aheadChosen_ ? timedInline_ * kTimedFiles / countedInline_ : timedAhead_;
       timedInline_ = timedAhead_ = {};
       countedInline_ = 0;
       Enter(Phase::Chosen);

@@ -81,7 +81,8 @@ class ProbeAhead {
 // with the server as when the two are on different cores, and the system moves them. So
 // the scan times a trial of each way and goes on the faster way, timing it as it goes; it
 // changes to the other way once the chosen one has become slower than the other was, and
-// tries both again after a while.
+// tries both again after a while. Inline is usually the slower, and a trial of it ends as
+// soon as it cannot win.
 //
 // A trial probes ahead first. A scan that began with inline probes found them fast, before
 // the pool had ever run, and chose them; the pool's first run had ended that spell, and

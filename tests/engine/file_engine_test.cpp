@@ -397,30 +397,33 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
 
 // The scan probes ahead only while a trial finds it faster than inline, changes way once
 // the way chosen has become slower than the other was, and tries both again after a while;
-// with no pool, always inline. The tuner is driven as a scan drives it: each file read
-// kOverlapFiles before it is accounted, and taking the time of the way it was read with, but
-// for an ahead file read while inline ones were still being accounted, which the pool has
-// probed meanwhile and so takes no time of its own.
+// an inline trial ends once it cannot win; with no pool, always inline. The tuner is driven
+// as a scan drives it: each file read kOverlapFiles before it is accounted, and taking the
+// time of the way it was read with, but for an ahead file read while inline ones were still
+// being accounted, which the pool has probed meanwhile and so takes no time of its own.
 TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
   using namespace std::chrono_literals;
   using std::chrono::microseconds;
   constexpr uint32_t kTrial = ProbeTuner::kTrialFiles, kLag = ProbeTuner::kOverlapFiles;
-  constexpr uint32_t kChosenFrom = 2 * kTrial, kChosenTo = kChosenFrom + ProbeTuner::kChosenFiles;
-  constexpr uint32_t kChange = 1000;                                               // where a case's times change
-  constexpr uint32_t kChanged = kChange + 2 * ProbeTuner::kTimedFiles + 2 * kLag;  // the way changed by then
-  constexpr uint32_t kEnd = kChosenTo + 2 * kTrial + ProbeTuner::kTimedFiles;
+  constexpr uint32_t kChosen = ProbeTuner::kChosenFiles, kTimed = ProbeTuner::kTimedFiles;
+  constexpr uint32_t kChange = 1000;                              // where a case's times change
+  constexpr uint32_t kChanged = kChange + 2 * kTimed + 2 * kLag;  // the way changed by then
+  constexpr uint32_t kEnd = 2 * kTrial + kChosen + 2 * kTrial + kTimed;
   struct Case {
     const char* name;
     microseconds inlineEach, aheadEach;
     bool aheadChosen;
     microseconds inlineLater = inlineEach, aheadLater = aheadEach;  // from file kChange on
+    bool changesWay = false;                                        // then
   } cases[] = {
       {"ahead faster", 20us, 10us, true},
       {"inline faster", 20us, 40us, false},
       // the second trial follows inline files: it fails if it times the ahead files probed meanwhile
       {"ahead slower but for the files probed before their turn", 20us, 25us, false},
-      {"inline faster, then slower", 20us, 30us, false, 60us},
-      {"ahead faster, then slower", 20us, 10us, true, 20us, 40us},
+      {"inline faster, then slower", 20us, 30us, false, 60us, 30us, true},
+      {"ahead faster, then slower", 20us, 10us, true, 20us, 40us, true},
+      // still faster than inline over as many files as a stretch, if not than inline's first files
+      {"ahead faster, then a little slower", 20us, 10us, true, 20us, 15us},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,16 +449,26 @@ TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
     auto all = [&](uint32_t from, uint32_t to, bool way) {
       return std::all_of(ahead.begin() + from, ahead.begin() + to, [&](bool read) { return read == way; });
     };
-    EXPECT_TRUE(all(0, kTrial, true)) << "the first trial probes ahead";
-    EXPECT_TRUE(all(kTrial, kChosenFrom, false)) << "then inline";
-    if (c.inlineLater == c.inlineEach && c.aheadLater == c.aheadEach) {
-      EXPECT_TRUE(all(kChosenFrom, kChosenTo, c.aheadChosen)) << "kept while it stays faster";
-      EXPECT_TRUE(all(kChosenTo, kChosenTo + kTrial, true)) << "then a trial again";
-      EXPECT_TRUE(all(kChosenTo + kTrial, kChosenTo + 2 * kTrial, false));
-      EXPECT_TRUE(all(kChosenTo + 2 * kTrial, kEnd, c.aheadChosen)) << "which chooses the same";
+    // A trial from `from` on: ahead, then inline until decided. Returns where the way chosen begins.
+    auto trial = [&](uint32_t from) {
+      EXPECT_TRUE(all(from, from + kTrial, true)) << "a trial probes ahead first";
+      if (!c.aheadChosen) {
+        EXPECT_TRUE(all(from + kTrial, from + 2 * kTrial, false)) << "then inline";
+        return from + 2 * kTrial;
+      }
+      const uint32_t decided = uint32_t(std::find(ahead.begin() + from + kTrial, ahead.end(), true) - ahead.begin());
+      EXPECT_GT(decided, from + kTrial) << "then inline";
+      EXPECT_LT(decided, from + 2 * kTrial) << "until inline cannot win";
+      return decided;
+    };
+    const uint32_t chosenFrom = trial(0);
+    if (!c.changesWay) {
+      EXPECT_TRUE(all(chosenFrom, chosenFrom + kChosen, c.aheadChosen)) << "kept while it stays faster";
+      const uint32_t chosenAgain = trial(chosenFrom + kChosen);
+      EXPECT_TRUE(all(chosenAgain, kEnd, c.aheadChosen)) << "the second trial chooses the same";
     } else {
-      EXPECT_TRUE(all(kChosenFrom, kChange, c.aheadChosen));
-      EXPECT_TRUE(all(kChanged, kChosenTo, !c.aheadChosen)) << "the other way once the chosen one had slowed";
+      EXPECT_TRUE(all(chosenFrom, kChange, c.aheadChosen));
+      EXPECT_TRUE(all(kChanged, chosenFrom + kChosen, !c.aheadChosen)) << "the other way once the chosen one slowed";
     }
   }
   ProbeTuner none(false);
