@@ -137,10 +137,10 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
       const bench::ProcessRun& scanned = reversed ? second : first;
       const bench::ProcessRun& walked = reversed ? first : second;
       ran = scanned.started && walked.started && scanned.exitCode == 0 && walked.exitCode == 0;
-      if (!ran)
+      if (!ran) {
         std::printf("a program did not run to its end (quibclean exit %lu, walk_probe exit %lu)\n", scanned.exitCode,
                     walked.exitCode);
-      if (ran && round >= 0) {
+      } else if (round >= 0) {
         size.scans.push_back(scanned.seconds);
         size.walks.push_back(walked.seconds);
         size.scanPeak = std::max(size.scanPeak, scanned.peakBytes);
