@@ -115,8 +115,6 @@ class ProbeTuner {
   Way Next();
   // A file read with that way has been accounted, at that time.
   void Counted(Way way, Clock::time_point now = Clock::now());
-  // The way the last trial chose; false before any.
-  bool AheadChosen() const { return aheadChosen_; }
 
  private:
   // Deciding: the inline trial has been read, not yet accounted; reading goes on ahead.
