@@ -74,7 +74,9 @@ void ScanWorkflow::WorkerMain(void (ScanWorkflow::*routine)()) {
       (this->*routine)();
     ending_ = true;
   }
+  std::lock_guard<platform::Lock> end(endLock_);
   workerActive_ = false;  // last: a new run may start only once this one has fully ended
+  runEnded_.notify_all();
 }
 
 bool ScanWorkflow::TakeKeepList() {
@@ -148,6 +150,11 @@ void ScanWorkflow::ShowBrowserNotice() {
 
 void ScanWorkflow::WaitForWorker() {
   if (worker_.joinable()) worker_.join();
+}
+
+bool ScanWorkflow::WaitForRunEnd(std::chrono::milliseconds timeout) {
+  std::unique_lock<platform::Lock> end(endLock_);
+  return runEnded_.wait_for(end, timeout, [&] { return !workerActive_.load(); });
 }
 
 void ScanWorkflow::WaitForEndingRun(const std::function<void()>& serve) {

@@ -16,6 +16,7 @@
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
 #include "engine/keep_list.h"
+#include "platform/sync.h"
 #include "registry/registry_backup.h"
 
 // The window message that opens the browser-running notice.
@@ -122,6 +123,10 @@ class ScanWorkflow : public IScanEvents {
   bool CountersNotSaved() const { return countersNotSaved_; }
   // Waits until the worker, if any, has ended.
   void WaitForWorker();
+  // Waits at most timeout for the run in progress to end; whether none goes on. A front
+  // end that polls between waits (for its progress line, a stop) hears of the end at once
+  // rather than at its next poll.
+  bool WaitForRunEnd(std::chrono::milliseconds timeout);
   // The window is going away: requests a stop and no longer lets results reach it.
   // The worker ends at its next stop test (after the registry item in hand, at most)
   // and runs its ending, so no thread is killed mid-write. The window must keep
@@ -190,6 +195,8 @@ class ScanWorkflow : public IScanEvents {
   ISelectionTree& tree_;
   std::thread worker_;
   std::atomic<bool> workerActive_{false};
+  platform::Lock endLock_;  // workerActive_ turns false under it, and runEnded_ is told
+  platform::Condition runEnded_;
   std::atomic<bool> ending_{false};  // the run has shown its summary (see WaitForEndingRun)
   std::atomic<bool> runRefused_{false};
   std::atomic<bool> keepListUnreadable_{false};

@@ -15,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "app/keep_list_file.h"
 #include "app/settings.h"
@@ -408,7 +407,7 @@ void WaitShowingProgress(CleanerList& items, ISelectionTree& tree, ScanWorkflow&
               {std::to_string(item), std::to_string(selected.size()), std::to_string(workflow.FindingsSoFar())}));
     }
     output.FlushIfDue();
-    if (running) std::this_thread::sleep_for(std::chrono::milliseconds(showing ? 100 : 10));
+    if (running) workflow.WaitForRunEnd(std::chrono::milliseconds(showing ? 100 : 10));
   }
   workflow.WaitForWorker();
   output.ClearProgress();

@@ -7,7 +7,10 @@
 // they are the C++ library's.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace platform {
@@ -27,13 +30,25 @@ class Condition {
  public:
   template <typename Ready>
   void wait(std::unique_lock<Lock>& lock, Ready ready) {
-    while (!ready()) Wait(*lock.mutex());
+    while (!ready()) Wait(*lock.mutex(), kForever);
+  }
+  // Waits until ready() or the timeout has passed; what ready() then says.
+  template <typename Ready>
+  bool wait_for(std::unique_lock<Lock>& lock, std::chrono::milliseconds timeout, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      Wait(*lock.mutex(), uint32_t(std::min<int64_t>(left.count(), kForever - 1)));
+    }
+    return true;
   }
   void notify_one();
   void notify_all();
 
  private:
-  void Wait(Lock& lock);
+  static constexpr uint32_t kForever = 0xFFFFFFFF;  // INFINITE
+  void Wait(Lock& lock, uint32_t milliseconds);
   void* condition_ = nullptr;  // a CONDITION_VARIABLE: all zero is initialised
 };
 #else

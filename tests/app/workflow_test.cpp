@@ -453,10 +453,12 @@ TEST_F(WorkflowTest, StopAfterTheFirstItemEndsTheRunAndRefusesStartsUntilItHasEn
   first->WaitUntilScanning();
   workflow.StopRun();
   EXPECT_TRUE(workflow.IsRunning());
+  EXPECT_FALSE(workflow.WaitForRunEnd(std::chrono::milliseconds(1)));
   workflow.StartScan();  // refused: the stopped worker is still finishing its item
   workflow.StartClean();
   workflow.StartOneClickClean();
   first->Release();
+  EXPECT_TRUE(workflow.WaitForRunEnd(std::chrono::minutes(1)));
   workflow.WaitForWorker();
 
   EXPECT_EQ(view.RunsStarted(), 1);

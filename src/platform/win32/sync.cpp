@@ -10,9 +10,11 @@ void Lock::lock() { AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(&srw_)); 
 
 void Lock::unlock() { ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(&srw_)); }
 
-void Condition::Wait(Lock& lock) {
+static_assert(INFINITE == 0xFFFFFFFF);
+
+void Condition::Wait(Lock& lock, uint32_t milliseconds) {
   SleepConditionVariableSRW(reinterpret_cast<CONDITION_VARIABLE*>(&condition_), reinterpret_cast<SRWLOCK*>(&lock.srw_),
-                            INFINITE, 0);
+                            milliseconds, 0);
 }
 
 void Condition::notify_one() { WakeConditionVariable(reinterpret_cast<CONDITION_VARIABLE*>(&condition_)); }
