@@ -65,11 +65,28 @@ fi
 if [ "$benchmark" = 1 ]; then
   echo "== benchmarks under Wine"
   tools/wine-run.sh build/windows/bench/scan_bench.exe
-  # quibclean's whole scan against the single-threaded walk with the probe, as processes.
-  for files in 20000 100000; do
-    tools/wine-run.sh build/windows/bench/scan_bench.exe --process "$top/build/windows/quibclean.exe" \
-      "$top/build/windows/bench/walk_probe.exe" "$files"
-  done
+  # quibclean's whole scan against the single-threaded walk with the probe, as processes,
+  # both sizes in the same rounds: runs minutes apart cannot be compared. Both are timed
+  # stripped, as users get them: the build's debugging information, 34 MB of quibclean.exe,
+  # costs every start under Wine 17 ms more.
+  stripped="$top/build/windows/bench/stripped"
+  mkdir -p "$stripped"
+  x86_64-w64-mingw32-strip -o "$stripped/quibclean.exe" build/windows/quibclean.exe
+  x86_64-w64-mingw32-strip -o "$stripped/walk_probe.exe" build/windows/bench/walk_probe.exe
+  process_bench=(build/windows/bench/scan_bench.exe --process "$stripped/quibclean.exe" "$stripped/walk_probe.exe"
+    20000,100000)
+  tools/wine-run.sh "${process_bench[@]}"
+  # Again with the Wine server and the programs held to one core. Left free, every file
+  # system call costs five to seven times as much while the calling thread and the server
+  # are on different cores, and the system moves them as it likes, so a run's figures
+  # jump between a few speeds whatever the program does; held together they show the
+  # program's own cost, run after run.
+  core=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
+  echo "== the same, the Wine server and the programs on core $core alone"
+  WINEPREFIX="$top/build/wineprefix" wineserver -k || true
+  WINEPREFIX="$top/build/wineprefix" taskset -c "$core" wineserver -p3
+  taskset -c "$core" tools/wine-run.sh "${process_bench[@]}"
+  WINEPREFIX="$top/build/wineprefix" wineserver -k || true
   tools/wine-run.sh build/windows/bench/cookie_bench.exe
   # The window against the console front end: 50,000 findings, a few minutes.
   tools/with-xvfb.sh bash -c '
