@@ -84,6 +84,9 @@ ProbeTuner::Way ProbeTuner::Next() {
   if (!poolAllowed_) return {};
   const uint32_t index = read_++;
   switch (phase_) {
+    case Phase::LeadIn:
+      if (read_ == kLeadInFiles) Enter(Phase::TrialAhead);
+      return {};
     case Phase::TrialAhead:
       if (read_ == kTrialFiles) Enter(Phase::TrialInline);
       return {true, index >= kOverlapFiles ? Timed::Trial : Timed::No};

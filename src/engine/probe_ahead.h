@@ -84,6 +84,11 @@ class ProbeAhead {
 // tries both again after a while. Inline is usually the slower, and a trial of it ends as
 // soon as it cannot win.
 //
+// The first kLeadInFiles files of a scan are probed inline, untimed, and only a scan that
+// goes on past them starts the pool: most folders a scan lists hold a few files, and
+// starting two threads and joining them again costs more than probing ahead can save on a
+// few files (under Wine 2.1-2.4 ms, where a probe inline costs about 0.15 ms).
+//
 // A trial probes ahead first. A scan that began with inline probes found them fast, before
 // the pool had ever run, and chose them; the pool's first run had ended that spell, and
 // inline was slower from its first stretch on.
@@ -96,6 +101,7 @@ class ProbeAhead {
 // accounted while the pool probes the next way's.
 class ProbeTuner {
  public:
+  static constexpr uint32_t kLeadInFiles = 32;                          // inline before the first trial
   static constexpr uint32_t kTrialFiles = 128;                          // read each way, per trial
   static constexpr uint32_t kOverlapFiles = 32;                         // at least the files a scan reads ahead
   static constexpr uint32_t kTimedFiles = kTrialFiles - kOverlapFiles;  // timed each way, and per stretch
@@ -118,10 +124,10 @@ class ProbeTuner {
 
  private:
   // Deciding: the inline trial has been read, not yet accounted; reading goes on ahead.
-  enum class Phase { TrialAhead, TrialInline, Deciding, Chosen };
+  enum class Phase { LeadIn, TrialAhead, TrialInline, Deciding, Chosen };
   void Enter(Phase phase);
   bool poolAllowed_;
-  Phase phase_ = Phase::TrialAhead;
+  Phase phase_ = Phase::LeadIn;
   uint32_t read_ = 0;         // files read in this phase
   uint32_t readThisWay_ = 0;  // files read since the chosen way last changed
   Clock::time_point lastCounted_;

@@ -404,11 +404,12 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
 TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
   using namespace std::chrono_literals;
   using std::chrono::microseconds;
+  constexpr uint32_t kLeadIn = ProbeTuner::kLeadInFiles;
   constexpr uint32_t kTrial = ProbeTuner::kTrialFiles, kLag = ProbeTuner::kOverlapFiles;
   constexpr uint32_t kChosen = ProbeTuner::kChosenFiles, kTimed = ProbeTuner::kTimedFiles;
   constexpr uint32_t kChange = 1000;                              // where a case's times change
   constexpr uint32_t kChanged = kChange + 2 * kTimed + 2 * kLag;  // the way changed by then
-  constexpr uint32_t kEnd = 2 * kTrial + kChosen + 2 * kTrial + kTimed;
+  constexpr uint32_t kEnd = kLeadIn + 2 * kTrial + kChosen + 2 * kTrial + kTimed;
   struct Case {
     const char* name;
     microseconds inlineEach, aheadEach;
@@ -461,7 +462,8 @@ TEST(ProbeTunerTest, TheFasterWayIsKeptWhileItStaysFaster) {
       EXPECT_LT(decided, from + 2 * kTrial) << "until inline cannot win";
       return decided;
     };
-    const uint32_t chosenFrom = trial(0);
+    EXPECT_TRUE(all(0, kLeadIn, false)) << "a scan's first files are probed inline, with no pool started";
+    const uint32_t chosenFrom = trial(kLeadIn);
     if (!c.changesWay) {
       EXPECT_TRUE(all(chosenFrom, chosenFrom + kChosen, c.aheadChosen)) << "kept while it stays faster";
       const uint32_t chosenAgain = trial(chosenFrom + kChosen);
