@@ -344,6 +344,7 @@ void ScanWorkflow::ScanWorker() {
       break;
     }
   }
+  run_.probes.reset();  // no probing thread outlives the run
   // The list starts at its top, with the first item that found something in view.
   TreeItem firstFound = 0;
   for (const auto& item : items)

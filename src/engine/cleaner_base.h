@@ -210,7 +210,7 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   void ReportProgress(const std::wstring& path);
 
   std::vector<ScannedFolder> scannedFolders_;
-  std::unique_ptr<ProbeAhead> probes_;  // during a ScanPath call
+  std::unique_ptr<ProbeAhead> probes_;  // with no run (Probes)
   ProbeTuner probeTuner_{false};        // set for each ScanPath call
 };
 

@@ -56,7 +56,7 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
   NoteScannedFolder(path);
   probeTuner_ = ProbeTuner(probeThreads > 0);
   const ScanOutcome outcome = ScanPattern(path);
-  probes_.reset();
+  if (ProbeAhead* pool = (run ? run->probes : probes_).get()) pool->DropUntaken();
   return outcome;
 }
 
@@ -145,12 +145,13 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
       } else if (!entry.isFolder) {
         const auto size = uint32_t(entry.size);  // 0: read from the probe's handle
         const ProbeTuner::Way way = probeTuner_.Next();
+        // A one-click run deletes through the probe's handle, so it is kept open.
         ahead.push_back({.step = Ahead::Step::File,
                          .path = entry.fullPath,
                          .size = size,
                          .lastWrite = entry.lastWrite,
                          .way = way,
-                         .ticket = way.ahead ? Probes().Queue(entry.fullPath, size == 0) : 0});
+                         .ticket = way.ahead ? Probes().Queue(entry.fullPath, size == 0, deleteAsFound) : 0});
       } else if (entersFolders && !entry.isReparsePoint) {
         ahead.push_back({.step = Ahead::Step::EnterFolder, .path = entry.fullPath, .lastWrite = entry.lastWrite});
         subPattern.assign(entry.fullPath).append(L"\\").append(kAllFiles);
@@ -208,10 +209,11 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
 }
 
 ProbeAhead& ICleanerBase::Probes() {
-  // Made at the first file of a ScanPath call and ended with it: no thread outlives the
-  // scan. A one-click run deletes through the probes' handles, so they are kept open.
-  if (!probes_) probes_ = std::make_unique<ProbeAhead>(probeThreads, deleteAsFound);
-  return *probes_;
+  // The run's, made at the first file probed ahead; an item scanned outside a run keeps
+  // its own for its lifetime.
+  std::unique_ptr<ProbeAhead>& pool = run ? run->probes : probes_;
+  if (!pool) pool = std::make_unique<ProbeAhead>(probeThreads);
+  return *pool;
 }
 
 std::vector<std::wstring> RealSubfolderNames(const std::wstring& folder) {

@@ -13,7 +13,7 @@ ProbeOutcome ProbeFile(const std::wstring& path, bool wantSize, bool keepOpen) {
 
 size_t ProbeAhead::ThreadCount() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4); }
 
-ProbeAhead::ProbeAhead(size_t threads, bool keepOpen) : keepOpen_(keepOpen) {
+ProbeAhead::ProbeAhead(size_t threads) {
   for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) threads_.emplace_back(&ProbeAhead::Run, this);
 }
 
@@ -28,7 +28,7 @@ ProbeAhead::~ProbeAhead() {
   // The outcomes not taken close their handles here, on the worker.
 }
 
-uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize) {
+uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize, bool keepOpen) {
   uint64_t ticket;
   {
     std::lock_guard<platform::Lock> lock(lock_);
@@ -36,10 +36,26 @@ uint64_t ProbeAhead::Queue(const std::wstring& path, bool wantSize) {
     Job& job = jobs_[ticket];
     job.path = path;
     job.wantSize = wantSize;
+    job.keepOpen = keepOpen;
     waiting_.push_back(ticket);
   }
   queued_.notify_one();
   return ticket;
+}
+
+void ProbeAhead::DropUntaken() {
+  std::unordered_map<uint64_t, Job> dropped;
+  {
+    std::unique_lock<platform::Lock> lock(lock_);
+    waiting_.clear();
+    // A probe under way finishes first: its thread writes the outcome into its job.
+    finished_.wait(lock, [&] {
+      return std::all_of(jobs_.begin(), jobs_.end(),
+                         [](const auto& job) { return job.second.done || !job.second.started; });
+    });
+    dropped.swap(jobs_);
+  }
+  // Their handles close here, on the caller, with the lock let go.
 }
 
 ProbeOutcome ProbeAhead::Take(uint64_t ticket) {
@@ -51,7 +67,7 @@ ProbeOutcome ProbeAhead::Take(uint64_t ticket) {
     jobs_.erase(it);
     waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
     lock.unlock();
-    return ProbeFile(job.path, job.wantSize, keepOpen_);
+    return ProbeFile(job.path, job.wantSize, job.keepOpen);
   }
   finished_.wait(lock, [&] { return it->second.done; });
   ProbeOutcome outcome = std::move(it->second.outcome);
@@ -69,9 +85,9 @@ void ProbeAhead::Run() {
     Job& job = jobs_[ticket];  // stays put while the lock is let go: only Take erases it, once done
     job.started = true;
     const std::wstring path = job.path;
-    const bool wantSize = job.wantSize;
+    const bool wantSize = job.wantSize, keepOpen = job.keepOpen;
     lock.unlock();
-    ProbeOutcome outcome = ProbeFile(path, wantSize, keepOpen_);
+    ProbeOutcome outcome = ProbeFile(path, wantSize, keepOpen);
     lock.lock();
     job.outcome = std::move(outcome);
     job.done = true;

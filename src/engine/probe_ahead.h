@@ -8,6 +8,11 @@
 // comes to that file. Findings, their order, notifications, log and totals are exactly
 // those of probing inline: only the opens overlap, and nothing but opening and closing
 // happens on the pool's threads. A probe that is never taken (a stop) is closed unused.
+//
+// A run keeps one pool from its first file probed ahead to its end (RunContext::probes),
+// not one per folder pattern: under Wine a new thread's probes cost more for about its
+// first second, while the system settles where it runs against the Wine server, and a
+// scan of every item reads many large folders, each of which would start with new ones.
 #pragma once
 
 #include <chrono>
@@ -41,28 +46,32 @@ class ProbeAhead {
   // where probing ahead pays at all (ProbeTuner).
   static size_t ThreadCount();
 
-  ProbeAhead(size_t threads, bool keepOpen);
-  // Drops the probes not taken and waits for the threads: none outlives the scan.
+  explicit ProbeAhead(size_t threads);
+  // Drops the probes not taken and waits for the threads: none outlives the run.
   ~ProbeAhead();
   ProbeAhead(const ProbeAhead&) = delete;
   ProbeAhead& operator=(const ProbeAhead&) = delete;
 
-  // Queues the probe of a file; the ticket takes its outcome.
-  uint64_t Queue(const std::wstring& path, bool wantSize);
+  // Queues the probe of a file (ProbeFile); the ticket takes its outcome.
+  uint64_t Queue(const std::wstring& path, bool wantSize, bool keepOpen);
   // Waits for that probe, unless no thread has started it yet: then the caller probes
-  // the file itself rather than wait behind the probes queued before it.
+  // the file itself rather than wait behind the probes queued before it. A dropped
+  // probe's ticket takes an outcome that did not open.
   ProbeOutcome Take(uint64_t ticket);
+  // Closes every probe not taken, once those under way have ended (a scan that stopped
+  // part-way leaves some, and in a one-click run they hold their files open); the
+  // threads stay for the run's next scan.
+  void DropUntaken();
 
  private:
   struct Job {
     std::wstring path;
-    bool wantSize = false;
+    bool wantSize = false, keepOpen = false;
     bool started = false, done = false;
     ProbeOutcome outcome;
   };
   void Run();
 
-  const bool keepOpen_;
   platform::Lock lock_;
   platform::Condition queued_, finished_;
   std::unordered_map<uint64_t, Job> jobs_;

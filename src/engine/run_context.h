@@ -1,14 +1,18 @@
 // What one scan or clean run shares with the items it runs, in place of process-wide
 // state: the stop request, the processes running when it started, where it reports, the
-// cleaning log and the registry backup. The workflow keeps one for its runs.
+// cleaning log, the registry backup and the probing threads. The workflow keeps one for
+// its runs.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/probe_ahead.h"
 
 class CCleanLog;
 class IRegistryBackup;
@@ -41,6 +45,9 @@ class RunContext {
   CCleanLog* log = nullptr;                   // none: deletions are not logged
   IRegistryBackup* registryBackup = nullptr;  // none: no registry finding is deleted
   const KeepList* keep = nullptr;             // what the user keeps; none: nothing is kept
+  // The threads the run's scans probe ahead on, made at the first file one of them
+  // probes ahead and kept for the rest of the run; whoever ends the run ends them.
+  std::unique_ptr<ProbeAhead> probes;
 
  private:
   std::atomic<bool> stop_{false};

@@ -386,6 +386,7 @@ TEST_F(WorkflowTest, OneClickDeletesWhileScanningAndListsNothing) {
   EXPECT_EQ(GetClearedCount(), 105);
   EXPECT_EQ(GetClearedSize(), 4148);
   EXPECT_EQ(LogBytes().find("\r\n清理时间:"), 0u);
+  EXPECT_EQ(fs.OpenEntryCount(), 0u);
 }
 
 // A run's counts that config.ini cannot take (held by another program for good) are

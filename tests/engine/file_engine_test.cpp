@@ -335,7 +335,9 @@ void StopAfterSome(const Report& report) {
 // Probing ahead on threads changes nothing that a scan shows or does: the reports in
 // their order, the log, the totals and what is left on the disk are those of probing
 // each file on the worker, for a scan and a one-click run, run whole or stopped
-// part-way, over files held open, read-only, empty, and links and foreign names.
+// part-way, over files held open, read-only, empty, and links and foreign names. The
+// run's two folder patterns are probed on the same threads, and each leaves no file
+// open behind it, though a stop leaves probes untaken.
 TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
   struct Outcome {
     std::vector<Report> reports;
@@ -359,6 +361,7 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     machine.files.AddFile(L"C:\\Users\\user\\Documents\\keep.doc", 9);
     machine.files.AddForeignEntry(kTemp + L"\\d4", L"..", false);
     for (int file = 0; file < 30; ++file) machine.files.AddFile(kTemp + L"\\top" + std::to_wstring(file) + L".tmp", 3);
+    for (int file = 0; file < 200; ++file) machine.files.AddFile(L"C:\\Cache\\c" + std::to_wstring(file), 2);
     CCleanLog machineLog;
     machineLog.Open();
     g_run.log = &machineLog;
@@ -371,6 +374,14 @@ TEST_F(EngineTest, ProbingAheadChangesNothingTheScanShowsOrDoes) {
     item.probeThreads = threads;
     item.deleteAsFound = oneClick;
     item.ScanPath(kTemp + L"\\*.*");
+    EXPECT_EQ(machine.files.OpenEntryCount(), 0u);
+    const ProbeAhead* pool = g_run.probes.get();
+    EXPECT_EQ(pool != nullptr, threads > 0);
+    g_run.ClearStop();  // a run's next item, had the run gone on
+    item.ScanPath(L"C:\\Cache\\*.*");
+    EXPECT_EQ(machine.files.OpenEntryCount(), 0u);
+    EXPECT_EQ(g_run.probes.get(), pool);
+    g_run.probes.reset();  // as the run ends
     machineLog.Close();
     g_run.log = nullptr;
     return Outcome{g_reports,

@@ -172,13 +172,18 @@ uint32_t NodeAttributes(const Node& node) {
 // node, never whatever has taken its name since.
 class MemoryOpenEntry : public IOpenEntry {
  public:
-  MemoryOpenEntry(std::recursive_mutex& mutex, const std::function<void(const std::wstring&)>& onDelete,
-                  std::shared_ptr<Node> node, std::shared_ptr<Node> parent, std::wstring finalPath)
+  MemoryOpenEntry(std::recursive_mutex& mutex, std::atomic<size_t>& openEntries,
+                  const std::function<void(const std::wstring&)>& onDelete, std::shared_ptr<Node> node,
+                  std::shared_ptr<Node> parent, std::wstring finalPath)
       : mutex_(mutex),
+        openEntries_(openEntries),
         onDelete_(onDelete),
         node_(std::move(node)),
         parent_(std::move(parent)),
-        finalPath_(std::move(finalPath)) {}
+        finalPath_(std::move(finalPath)) {
+    ++openEntries_;
+  }
+  ~MemoryOpenEntry() override { --openEntries_; }
   std::wstring FinalPath() override { return finalPath_; }
   uint32_t Attributes() override {
     std::lock_guard lock(mutex_);
@@ -206,6 +211,7 @@ class MemoryOpenEntry : public IOpenEntry {
 
  private:
   std::recursive_mutex& mutex_;
+  std::atomic<size_t>& openEntries_;
   const std::function<void(const std::wstring&)>& onDelete_;
   std::shared_ptr<Node> node_, parent_;
   std::wstring finalPath_;
@@ -385,7 +391,7 @@ std::unique_ptr<IOpenEntry> MemoryFileSystem::OpenEntry(const std::wstring& path
   if (!at.node || !at.parent || at.node->holds > 0 || at.node->readers > 0) return nullptr;
   if (kind == EntryKind::File && at.node->folder) return nullptr;
   if (mode == OpenMode::ProbingWrite && (at.node->folder || (at.node->attributes & kAttrReadOnly))) return nullptr;
-  return std::make_unique<MemoryOpenEntry>(mutex_, onDelete, std::move(at.node), std::move(at.parent),
+  return std::make_unique<MemoryOpenEntry>(mutex_, openEntries_, onDelete, std::move(at.node), std::move(at.parent),
                                            std::move(at.finalPath));
 }
 

@@ -3,6 +3,7 @@
 // system whose folders, clock and exit are set by the test.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -64,6 +65,8 @@ class MemoryFileSystem : public IFileSystem {
   std::string FileBytes(const std::wstring& path) const;
   void SetFileBytes(const std::wstring& path, const std::string& bytes);
   size_t FileCount() const;  // files below every drive, links not followed
+  // Entries opened (OpenEntry) and not yet closed.
+  size_t OpenEntryCount() const { return openEntries_; }
   // Bytes that writes may still add, every file together; unset, no limit. A write that
   // does not fit writes nothing and fails, as on a full disk.
   std::optional<uint64_t> spaceLeft;
@@ -109,6 +112,7 @@ class MemoryFileSystem : public IFileSystem {
   mutable std::recursive_mutex mutex_;
   std::shared_ptr<Node> root_;  // holds the drives ("C:") as its children
   std::map<int, std::pair<std::shared_ptr<Node>, Sharing>> holds_;
+  std::atomic<size_t> openEntries_{0};
   int nextHold_ = 1;
 };
 
