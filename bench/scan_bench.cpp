@@ -250,7 +250,12 @@ int main(int argc, char** argv) {
           const bool ahead = variant == kAhead;
           cleaner.ResetCounters();
           cleaner.probeThreads = ahead ? ProbeAhead::ThreadCount() : 0;
-          (ahead ? aheadTimes : inlineTimes).push_back(bench::Seconds([&] { cleaner.ScanPath(pattern); }));
+          // Each scan a run of its own, its threads made and ended in it, as a run of one
+          // large folder's are; a run of many keeps them from one folder to the next.
+          (ahead ? aheadTimes : inlineTimes).push_back(bench::Seconds([&] {
+            cleaner.ScanPath(pattern);
+            context.probes.reset();
+          }));
           if (inlineFound.empty()) {
             inlineFound = Found(cleaner);
           } else if (Found(cleaner) != inlineFound) {

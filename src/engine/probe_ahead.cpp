@@ -82,7 +82,7 @@ void ProbeAhead::Run() {
     if (closing_) return;
     const uint64_t ticket = waiting_.front();
     waiting_.pop_front();
-    Job& job = jobs_[ticket];  // stays put while the lock is let go: only Take erases it, once done
+    Job& job = jobs_[ticket];  // stays put while the lock is let go: Take and DropUntaken erase it once done
     job.started = true;
     const std::wstring path = job.path;
     const bool wantSize = job.wantSize, keepOpen = job.keepOpen;

@@ -10,9 +10,9 @@
 // happens on the pool's threads. A probe that is never taken (a stop) is closed unused.
 //
 // A run keeps one pool from its first file probed ahead to its end (RunContext::probes),
-// not one per folder pattern: under Wine a new thread's probes cost more for about its
-// first second, while the system settles where it runs against the Wine server, and a
-// scan of every item reads many large folders, each of which would start with new ones.
+// not one per folder pattern: under Wine a scan's probes ahead have cost two to three
+// times as much in its first few thousand files as later, and a scan of every item reads
+// many large folders; with one pool a run, such a scan took about 0.9 of the time.
 #pragma once
 
 #include <chrono>
@@ -94,9 +94,10 @@ class ProbeAhead {
 // soon as it cannot win.
 //
 // The first kLeadInFiles files of a scan are probed inline, untimed, and only a scan that
-// goes on past them starts the pool: most folders a scan lists hold a few files, and
-// starting two threads and joining them again costs more than probing ahead can save on a
-// few files (under Wine 2.1-2.4 ms, where a probe inline costs about 0.15 ms).
+// goes on past them uses the pool: most folders a scan lists hold a few files, and a run
+// whose folders are all small never starts its threads. Starting two and joining them
+// costs more than probing ahead can save on a few files (under Wine 2.1-2.4 ms, where a
+// probe inline costs about 0.15 ms).
 //
 // A trial probes ahead first. A scan that began with inline probes found them fast, before
 // the pool had ever run, and chose them; the pool's first run had ended that spell, and
