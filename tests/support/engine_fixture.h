@@ -87,6 +87,7 @@ class EngineTest : public ::testing::Test {
     g_run.events = &g_recorder;
     g_run.log = &log;
     g_run.registryBackup = nullptr;
+    g_run.probes.reset();  // the threads an earlier test's run made
     Settings = CIniFile();
     fs.AddFolder(L"C:\\QuibSafe");
   }
