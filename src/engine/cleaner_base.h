@@ -197,7 +197,8 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   // Lists a file whose write probe opened, its size (when 0) read from the probe; with
   // a failed probe, clears its attributes and probes once more, or fails.
   ScanOutcome AccountFile(const std::wstring& path, uint32_t size, uint64_t lastWrite, ProbeOutcome probe);
-  ProbeAhead& Probes();
+  std::unique_ptr<ProbeAhead>& ProbePool();
+  ProbeAhead& Probes();  // the pool, made when first needed
   void NoteScannedFolder(const std::wstring& pattern);
   // Whether an opened entry is still the listed one: its final path is that of the
   // scanned folder it was found in, followed by the rest of its listed path.
@@ -210,7 +211,7 @@ class ICleanerBase : public ItemDescription, public ItemTotals {
   void ReportProgress(const std::wstring& path);
 
   std::vector<ScannedFolder> scannedFolders_;
-  std::unique_ptr<ProbeAhead> probes_;  // with no run (Probes)
+  std::unique_ptr<ProbeAhead> probes_;  // with no run (ProbePool)
   ProbeTuner probeTuner_{false};        // set for each ScanPath call
 };
 

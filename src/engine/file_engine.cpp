@@ -56,7 +56,7 @@ ScanOutcome ICleanerBase::ScanPath(const std::wstring& path) {
   NoteScannedFolder(path);
   probeTuner_ = ProbeTuner(probeThreads > 0);
   const ScanOutcome outcome = ScanPattern(path);
-  if (ProbeAhead* pool = (run ? run->probes : probes_).get()) pool->DropUntaken();
+  if (const auto& pool = ProbePool()) pool->DropUntaken();
   return outcome;
 }
 
@@ -208,11 +208,14 @@ ScanOutcome ICleanerBase::ScanFolder(const std::wstring& pattern, bool entersFol
   return kScanUsable;  // not reached: the walk ends by leaving the pattern's folder
 }
 
+std::unique_ptr<ProbeAhead>& ICleanerBase::ProbePool() {
+  // The run's; an item scanned outside a run keeps its own for its lifetime.
+  return run ? run->probes : probes_;
+}
+
 ProbeAhead& ICleanerBase::Probes() {
-  // The run's, made at the first file probed ahead; an item scanned outside a run keeps
-  // its own for its lifetime.
-  std::unique_ptr<ProbeAhead>& pool = run ? run->probes : probes_;
-  if (!pool) pool = std::make_unique<ProbeAhead>(probeThreads);
+  std::unique_ptr<ProbeAhead>& pool = ProbePool();
+  if (!pool) pool = std::make_unique<ProbeAhead>(probeThreads);  // at the first file probed ahead
   return *pool;
 }
 
