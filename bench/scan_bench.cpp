@@ -11,8 +11,9 @@
 // each round and reported the same way. Under Wine runs vary by up to 30 %: it is the
 // spread that says whether a difference is one.
 // With --process, quibclean.exe scan of the temporary folder and walk_probe.exe of the
-// same folder run as whole processes, alternated, as a user would run them, on a tree of
-// each size given, the sizes alternated too.
+// same folder, on one thread and on the scan's probing threads, run as whole processes,
+// alternated, as a user would run them, on a tree of each size given, the sizes alternated
+// too.
 // Natively it runs on the in-memory platform, under Wine on the real file system.
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "bench_figures.h"
 #include "engine/clean_log.h"
 #include "engine/cleaner_base.h"
+#include "engine/probe_ahead.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
@@ -95,10 +97,12 @@ void PrintRatio(const char* what, const bench::Spread& ratio) {
 
 #ifdef _WIN32
 // quibclean.exe scan of the temporary folder against walk_probe.exe of it, whole processes,
-// for each tree size in turn. A round runs both programs on every size, the sizes and the
-// programs each round in the other order, and only the tree in hand lies in the temporary
-// folder (the others wait outside it), so that the sizes are compared in the same minutes
-// of the machine rather than in runs of their own.
+// for each tree size in turn: walk_probe on one thread (the floor the scan must beat) and
+// on the scan's number of probing threads (what the machine makes of probing on threads,
+// with none of the scan's own work). A round runs the three programs on every size, the
+// sizes and the programs each round in the other order, and only the tree in hand lies in
+// the temporary folder (the others wait outside it), so that the sizes are compared in the
+// same minutes of the machine rather than in runs of their own.
 int CompareProcesses(const std::filesystem::path& quibclean, const std::filesystem::path& walkProbe,
                      const std::vector<int>& sizes, int rounds) {
   namespace fs = std::filesystem;
@@ -109,10 +113,17 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
   fs::copy_file(walkProbe, home / L"walk_probe.exe");
   const std::wstring temp = platform::System().TempPath();
   const std::wstring walkFolder = temp.back() == L'\\' ? temp.substr(0, temp.size() - 1) : temp;
+  const size_t threads = ProbeAhead::ThreadCount();
+  enum Program { kScan, kWalk, kParallelWalk, kPrograms };
+  const char* const kNames[kPrograms] = {"quibclean scan", "walk_probe", "walk_probe, threads"};
+  const std::pair<const wchar_t*, std::wstring> kCommands[kPrograms] = {
+      {L"quibclean.exe", L"scan --quiet --items ScanUserTempFile"},
+      {L"walk_probe.exe", L"\"" + walkFolder + L"\""},
+      {L"walk_probe.exe", L"\"" + walkFolder + L"\" " + std::to_wstring(threads)}};
   struct Size {
     Tree tree;
-    fs::path waiting;  // where the tree lies while another is timed
-    std::vector<double> scans, walks;
+    fs::path waiting;                        // where the tree lies while another is timed
+    std::vector<double> seconds[kPrograms];  // a round each
     size_t scanPeak = 0;
   };
   std::vector<Size> timed;
@@ -123,57 +134,63 @@ int CompareProcesses(const std::filesystem::path& quibclean, const std::filesyst
     MakeTree(size.tree);
     fs::rename(fs::path(size.tree.root), size.waiting);
   }
-  auto runScan = [&] { return bench::RunProcess(home / L"quibclean.exe", L"scan --quiet --items ScanUserTempFile"); };
-  auto runWalk = [&] { return bench::RunProcess(home / L"walk_probe.exe", L"\"" + walkFolder + L"\""); };
   bool ran = true;
-  for (int round = -1; round < rounds && ran; ++round) {  // round -1: the trees and both programs warm
+  for (int round = -1; round < rounds && ran; ++round) {  // round -1: the trees and the programs warm
     const bool reversed = round % 2 != 0;
     for (size_t turn = 0; turn < timed.size() && ran; ++turn) {
       Size& size = timed[reversed ? timed.size() - 1 - turn : turn];
       fs::rename(size.waiting, fs::path(size.tree.root));
-      const bench::ProcessRun first = reversed ? runWalk() : runScan();
-      const bench::ProcessRun second = reversed ? runScan() : runWalk();
-      fs::rename(fs::path(size.tree.root), size.waiting);
-      const bench::ProcessRun& scanned = reversed ? second : first;
-      const bench::ProcessRun& walked = reversed ? first : second;
-      ran = scanned.started && walked.started && scanned.exitCode == 0 && walked.exitCode == 0;
-      if (!ran) {
-        std::printf("a program did not run to its end (quibclean exit %lu, walk_probe exit %lu)\n", scanned.exitCode,
-                    walked.exitCode);
-      } else if (round >= 0) {
-        size.scans.push_back(scanned.seconds);
-        size.walks.push_back(walked.seconds);
-        size.scanPeak = std::max(size.scanPeak, scanned.peakBytes);
+      for (int step = 0; step < kPrograms && ran; ++step) {
+        const int program = reversed ? kPrograms - 1 - step : step;
+        const auto& [exe, arguments] = kCommands[program];
+        const bench::ProcessRun run = bench::RunProcess(home / exe, arguments);
+        ran = run.started && run.exitCode == 0;
+        if (!ran) {
+          std::printf("%s did not run to its end (exit %lu)\n", kNames[program], run.exitCode);
+        } else if (round >= 0) {
+          size.seconds[program].push_back(run.seconds);
+          if (program == kScan) size.scanPeak = std::max(size.scanPeak, run.peakBytes);
+        }
       }
+      fs::rename(fs::path(size.tree.root), size.waiting);
     }
   }
   fs::remove_all(home);
   if (!ran) return 1;
   std::printf(
-      "whole processes on the Win32 file system: quibclean scan of the temporary folder and walk_probe of it, "
-      "each tree in turn; medians of %d rounds (lowest - highest)\n",
-      rounds);
+      "whole processes on the Win32 file system: quibclean scan of the temporary folder, walk_probe of it "
+      "on one thread and on %zu; each tree in turn; medians of %d rounds (lowest - highest)\n",
+      threads, rounds);
   for (const Size& size : timed) {
-    const bench::Spread scan = bench::SpreadOf(size.scans), walk = bench::SpreadOf(size.walks);
     const int files = size.tree.Files();
     std::printf("  %d files in %d folders\n", files, kTopFolders * (kSubFolders + 1));
-    std::printf("    quibclean scan     %8.3f s (%.3f - %.3f)  %6.1f us/file  peak %.1f MB\n", scan.median, scan.low,
-                scan.high, scan.median * 1e6 / files, double(size.scanPeak) / 1048576.0);
-    std::printf("    walk_probe         %8.3f s (%.3f - %.3f)  %6.1f us/file\n", walk.median, walk.low, walk.high,
-                walk.median * 1e6 / files);
-    PrintRatio("  quibclean scan / walk_probe", bench::RatiosOf(size.scans, size.walks));
+    for (int program = 0; program < kPrograms; ++program) {
+      const bench::Spread spread = bench::SpreadOf(size.seconds[program]);
+      std::printf("    %-20s %8.3f s (%.3f - %.3f)  %6.1f us/file", kNames[program], spread.median, spread.low,
+                  spread.high, spread.median * 1e6 / files);
+      if (program == kScan) std::printf("  peak %.1f MB", double(size.scanPeak) / 1048576.0);
+      std::printf("\n");
+    }
+    PrintRatio("  quibclean scan / walk_probe", bench::RatiosOf(size.seconds[kScan], size.seconds[kWalk]));
+    PrintRatio("  quibclean scan / walk_probe, threads",
+               bench::RatiosOf(size.seconds[kScan], size.seconds[kParallelWalk]));
   }
-  // quibclean's time a file at each size against the largest size's, round by round.
+  // The time a file at each size against the largest size's, round by round: quibclean's,
+  // and the threaded walk's beside it, which has the machine's share of it and nothing else.
   const Size& largest = *std::max_element(timed.begin(), timed.end(),
                                           [](const Size& a, const Size& b) { return a.tree.Files() < b.tree.Files(); });
   for (const Size& size : timed) {
     if (&size == &largest) continue;
-    std::vector<double> perFile;
-    for (size_t round = 0; round < size.scans.size(); ++round)
-      perFile.push_back(size.scans[round] / size.tree.Files() / (largest.scans[round] / largest.tree.Files()));
-    char what[96];
-    std::snprintf(what, sizeof(what), "quibclean a file, %d files / %d files", size.tree.Files(), largest.tree.Files());
-    PrintRatio(what, bench::SpreadOf(perFile));
+    for (const Program program : {kScan, kParallelWalk}) {
+      std::vector<double> perFile;
+      for (size_t round = 0; round < size.seconds[program].size(); ++round)
+        perFile.push_back(size.seconds[program][round] / size.tree.Files() /
+                          (largest.seconds[program][round] / largest.tree.Files()));
+      char what[128];
+      std::snprintf(what, sizeof(what), "%s a file, %d files / %d files", kNames[program], size.tree.Files(),
+                    largest.tree.Files());
+      PrintRatio(what, bench::SpreadOf(perFile));
+    }
   }
   return 0;
 }
