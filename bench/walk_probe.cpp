@@ -67,22 +67,6 @@ class ParallelProbes {
   std::vector<std::thread> threads_;
 };
 
-size_t WalkProbingOnThreads(const std::wstring& pattern, ParallelProbes& probes) {
-  size_t count = 0;
-  auto find = platform::Files().FindFirst(pattern);
-  if (!find) return 0;
-  do {
-    const platform::FindEntry& e = find->Entry();
-    if (e.isDots) continue;
-    ++count;
-    if (e.isFolder)
-      count += WalkProbingOnThreads(e.fullPath + L"\\*.*", probes);
-    else
-      probes.Queue(e.fullPath);
-  } while (find->Next());
-  return count;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -98,7 +82,7 @@ int wmain(int argc, wchar_t** argv) {
     entries = bench::BareWalk(pattern, true);
   } else {
     ParallelProbes probes(threads);
-    entries = WalkProbingOnThreads(pattern, probes);
+    entries = bench::WalkTree(pattern, [&probes](const std::wstring& path) { probes.Queue(path); });
   }
   std::printf("%zu entries\n", entries);
   return 0;
