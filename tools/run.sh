@@ -67,9 +67,8 @@ if [ "$benchmark" = 1 ]; then
   tools/wine-run.sh build/windows/bench/scan_bench.exe
   # quibclean's whole scan against the walk with the probe, on one thread and on the scan's
   # probing threads, as processes, both sizes in the same rounds: runs minutes apart cannot
-  # be compared. Both are timed
-  # stripped, as users get them: the build's debugging information, 34 MB of quibclean.exe,
-  # costs every start under Wine 17 ms more.
+  # be compared. The programs are timed stripped, as users get them: the build's debugging
+  # information, 34 MB of quibclean.exe, costs every start under Wine 17 ms more.
   stripped="$top/build/windows/bench/stripped"
   mkdir -p "$stripped"
   x86_64-w64-mingw32-strip -o "$stripped/quibclean.exe" build/windows/quibclean.exe
